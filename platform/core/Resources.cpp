@@ -1,0 +1,25 @@
+#include "core/Resources.h"
+
+#include <map>
+
+namespace ui {
+
+namespace {
+std::map<std::string, ResourceData, std::less<>>& Table() {
+  static std::map<std::string, ResourceData, std::less<>> table;
+  return table;
+}
+}  // namespace
+
+ResourceRegistration::ResourceRegistration(const char* name, const unsigned char* data,
+                                           size_t size) {
+  Table()[name] = ResourceData(data, size);
+}
+
+std::optional<ResourceData> FindResource(std::string_view name) {
+  auto it = Table().find(name);
+  if (it == Table().end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace ui

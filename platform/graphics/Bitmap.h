@@ -1,0 +1,48 @@
+#pragma once
+// 32-bit bitmaps: rows of blue, green, red and one unused byte, top row first.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "graphics/Color.h"
+#include "graphics/Graphic.h"
+
+namespace ui {
+
+class TCanvas;
+
+class TBitmap : public TGraphic {
+  UI_CLASS(TBitmap, TGraphic)
+ public:
+  TBitmap();
+  ~TBitmap() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  // Resizes; the contents are undefined afterwards except that new pixels are white.
+  void SetSize(int width, int height);
+  void SetWidth(int width) { SetSize(width, height_); }
+  void SetHeight(int height) { SetSize(width_, height); }
+
+  // Direct access to row y: Width() pixels of 4 bytes each (B, G, R, unused).
+  uint8_t* ScanLine(int y);
+  const uint8_t* ScanLine(int y) const;
+
+  // The pixel at (x, y) as $00BBGGRR; out-of-range reads give 0.
+  uint32_t Pixel(int x, int y) const;
+  void SetPixel(int x, int y, uint32_t bbggrr);
+
+  TCanvas& Canvas();
+
+  void Draw(TCanvas& canvas, const TRect& rect) const override;
+  void Assign(const TPersistent& source) override;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::unique_ptr<TCanvas> canvas_;
+};
+
+}  // namespace ui

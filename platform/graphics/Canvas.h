@@ -1,0 +1,97 @@
+#pragma once
+// Drawing on a bitmap with the window system's shape rules: a shape given as (x1, y1, x2, y2)
+// covers x1..x2-1 and y1..y2-1; a solid pen draws a one-pixel outline inside that box; a clear
+// pen only fills. A canvas can be a view of part of a larger bitmap (a control's area of its
+// form's surface): coordinates are relative to its origin and drawing is clipped.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Types.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Color.h"
+#include "graphics/Font.h"
+
+namespace ui {
+
+class TGraphic;
+
+enum TPenStyle { psSolid, psDash, psDot, psClear };
+enum TBrushStyle { bsSolid, bsClear };
+
+struct TPen {
+  TColor Color = clBlack;
+  TPenStyle Style = psSolid;
+};
+
+struct TBrush {
+  TColor Color = clWhite;
+  TBrushStyle Style = bsSolid;
+};
+
+class TCanvas {
+ public:
+  // A canvas over the whole of target.
+  explicit TCanvas(TBitmap& target);
+  // A view: (0, 0) of the canvas is origin in target; drawing stays inside clip (canvas
+  // coordinates).
+  TCanvas(TBitmap& target, TPoint origin, TRect clip);
+
+  TPen Pen;
+  TBrush Brush;
+  TFont Font;
+
+  TBitmap& Target() const { return *target_; }
+  TPoint Origin() const { return origin_; }
+  TRect ClipRect() const { return clip_; }
+  void SetClipRect(const TRect& clip);
+
+  void Rectangle(int x1, int y1, int x2, int y2);
+  void Rectangle(const TRect& r) { Rectangle(r.Left, r.Top, r.Right, r.Bottom); }
+  // Corners are quarter ellipses cornerWidth wide and cornerHeight high.
+  void RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
+  void Ellipse(int x1, int y1, int x2, int y2);
+  // Fills with the brush only (no outline, whatever the pen).
+  void FillRect(const TRect& r);
+  // A one-pixel frame in the brush colour.
+  void FrameRect(const TRect& r);
+  // A filled polygon: brush inside, pen outline along the edges.
+  void Polygon(const std::vector<TPoint>& points);
+  void MoveTo(int x, int y);
+  // Draws from the pen position to (x, y), excluding the end point, and moves there.
+  void LineTo(int x, int y);
+
+  uint32_t Pixel(int x, int y) const;
+  void SetPixel(int x, int y, TColor color);
+
+  // Draws graphic at its own size with its top-left corner at (x, y).
+  void Draw(int x, int y, const TGraphic& graphic);
+  // Draws graphic scaled to fill rect.
+  void StretchDraw(const TRect& rect, const TGraphic& graphic);
+  // Block transfer: copies source's sourceRect into dest of this canvas, scaling if the sizes
+  // differ.
+  void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+
+  // Text in Font, anti-aliased, with its top-left corner at (x, y); the brush fills the text's
+  // cell first unless its style is clear.
+  void TextOut(int x, int y, std::string_view text);
+  // As TextOut, clipped to rect.
+  void TextRect(const TRect& rect, int x, int y, std::string_view text);
+  TSize TextExtent(std::string_view text) const;
+  int TextWidth(std::string_view text) const { return TextExtent(text).cx; }
+  int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
+
+ private:
+  // Writes one pixel in canvas coordinates if it lies inside the clip.
+  void Plot(int x, int y, uint32_t bbggrr);
+  template <class Inside>
+  void FillShape(int x1, int y1, int x2, int y2, Inside inside);
+
+  TBitmap* target_;
+  TPoint origin_;
+  TRect clip_;
+  TPoint penPos_;
+};
+
+}  // namespace ui
