@@ -49,3 +49,12 @@ class EInvalidOperation : public Exception {
 };
 
 }  // namespace ui
+
+namespace ui {
+
+// The window system went away (the display closed); the program cannot go on.
+class EDisplayLost : public Exception {
+  using Exception::Exception;
+};
+
+}  // namespace ui

@@ -1,0 +1,111 @@
+#pragma once
+// The window system behind the forms. A backend only creates, places, shows and raises
+// top-level surfaces with their hints, presents their pixels, tells the screen size, the frame
+// extents and the time, and reports input through a BackendSink. Everything the programs rely
+// on (dispatch, crossing, focus, menus, timers, painting order) lives above it.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Types.h"
+
+namespace ui {
+
+class TBitmap;
+
+using SurfaceId = uint32_t;
+
+enum class SurfaceKind {
+  Normal,   // an ordinary window with a frame
+  Tool,     // a utility window with a small frame
+  Popup,    // a frameless override-redirect window: drop-down menus and lists
+};
+
+struct SurfaceHints {
+  std::string title;
+  SurfaceKind kind = SurfaceKind::Normal;
+  bool stayOnTop = false;
+  bool maximized = false;
+  bool resizable = true;
+  SurfaceId transientFor = 0;
+  TSize minContentSize;  // the smallest content size the user may drag the window to
+};
+
+// Frame thickness around a surface's content, as the window manager draws it.
+struct FrameExtents {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// Modifier keys and pressed buttons with an input event.
+struct InputState {
+  bool shift = false;
+  bool ctrl = false;
+  bool alt = false;
+};
+
+// Key codes for the keys the controls handle; printable keys also come as text.
+enum class Key {
+  Unknown, Enter, Escape, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End,
+  PageUp, PageDown, Space, F4, F10, Alt, Character
+};
+
+class BackendSink {
+ public:
+  virtual ~BackendSink() = default;
+  // The pointer is at local (content coordinates) over surface.
+  virtual void PointerMoved(SurfaceId surface, TPoint local) = 0;
+  // The pointer is over no surface of this program.
+  virtual void PointerLeftSurfaces() = 0;
+  virtual void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
+                             InputState state) = 0;
+  // character holds the UTF-8 text of a printable key (Key::Character), lower case unless
+  // shifted.
+  virtual void KeyPressed(SurfaceId surface, Key key, const std::string& character,
+                          InputState state) = 0;
+  virtual void FocusChanged(SurfaceId surface, bool focused) = 0;
+  virtual void CloseRequested(SurfaceId surface) = 0;
+  virtual void Exposed(SurfaceId surface) = 0;
+  // The window manager moved or resized the surface; content is in screen coordinates.
+  virtual void Configured(SurfaceId surface, TRect content) = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) = 0;
+  virtual void DestroySurface(SurfaceId surface) = 0;
+  virtual void SetHints(SurfaceId surface, const SurfaceHints& hints) = 0;
+  // Places the content area at screen coordinates.
+  virtual void SetContent(SurfaceId surface, TRect content) = 0;
+  virtual void Show(SurfaceId surface, bool visible) = 0;
+  virtual void Raise(SurfaceId surface) = 0;
+  // Gives the surface the keyboard focus (activates it).
+  virtual void Focus(SurfaceId surface) = 0;
+  // Copies the dirty part of pixels (the whole content) to the screen.
+  virtual void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) = 0;
+
+  virtual TSize ScreenSize() = 0;
+  virtual FrameExtents Extents(SurfaceKind kind) = 0;
+  virtual TPoint PointerPosition() = 0;
+  // Keeps pointer events going to surface while a drop-down is open, wherever the pointer is.
+  virtual void GrabPointer(SurfaceId surface) = 0;
+  virtual void UngrabPointer() = 0;
+
+  virtual void SetClipboardText(const std::string& text) = 0;
+  virtual std::string ClipboardText() = 0;
+
+  // Milliseconds on a steady clock.
+  virtual int64_t NowMs() = 0;
+  // Delivers pending events to sink; waits up to timeoutMs for the first one (-1: no limit,
+  // 0: do not wait). Returns whether any event was delivered.
+  virtual bool WaitEvents(BackendSink& sink, int timeoutMs) = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,202 @@
+#include "backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+namespace ui {
+
+HeadlessBackend::HeadlessBackend() = default;
+
+int HeadlessBackend::Layer(const Surface& s) const {
+  if (s.hints.kind == SurfaceKind::Popup) return 2;
+  return s.hints.stayOnTop ? 1 : 0;
+}
+
+void HeadlessBackend::Restack(SurfaceId surface) {
+  order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
+  // Above every surface of its own layer, below every surface of a higher layer.
+  int layer = Layer(surfaces_.at(surface));
+  auto pos = std::find_if(order_.begin(), order_.end(),
+                          [&](SurfaceId id) { return Layer(surfaces_.at(id)) > layer; });
+  order_.insert(pos, surface);
+}
+
+std::vector<SurfaceId> HeadlessBackend::Stacking() const {
+  std::vector<SurfaceId> visible;
+  for (SurfaceId id : order_) {
+    if (surfaces_.at(id).visible) visible.push_back(id);
+  }
+  return visible;
+}
+
+SurfaceId HeadlessBackend::SurfaceAt(TPoint screen) const {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Surface& s = surfaces_.at(*it);
+    if (s.visible && s.content.Contains(screen)) return *it;
+  }
+  return 0;
+}
+
+uint32_t HeadlessBackend::ScreenPixel(TPoint screen) const {
+  SurfaceId id = SurfaceAt(screen);
+  if (id == 0) return 0;
+  const Surface& s = surfaces_.at(id);
+  return s.pixels.Pixel(screen.X - s.content.Left, screen.Y - s.content.Top);
+}
+
+SurfaceId HeadlessBackend::PointerTarget() const {
+  return grab_ != 0 ? grab_ : SurfaceAt(pointer_);
+}
+
+void HeadlessBackend::QueuePointerPosition() {
+  SurfaceId target = PointerTarget();
+  TPoint screen = pointer_;
+  if (target == 0) {
+    events_.push_back([](BackendSink& sink) { sink.PointerLeftSurfaces(); });
+    return;
+  }
+  TRect content = surfaces_.at(target).content;
+  TPoint local{screen.X - content.Left, screen.Y - content.Top};
+  events_.push_back([target, local](BackendSink& sink) { sink.PointerMoved(target, local); });
+}
+
+void HeadlessBackend::MovePointer(TPoint screen) {
+  pointer_ = screen;
+  QueuePointerPosition();
+}
+
+void HeadlessBackend::Press(MouseButton button) {
+  SurfaceId target = PointerTarget();
+  if (target == 0) return;
+  // A press on a window raises and focuses it, as window managers do, unless it is a popup.
+  if (surfaces_.at(target).hints.kind != SurfaceKind::Popup && grab_ == 0) {
+    Raise(target);
+    FocusSurface(target);
+  }
+  TRect content = surfaces_.at(target).content;
+  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  events_.push_back([=](BackendSink& sink) {
+    sink.ButtonChanged(target, local, button, true, InputState{});
+  });
+}
+
+void HeadlessBackend::Release(MouseButton button) {
+  SurfaceId target = PointerTarget();
+  if (target == 0) return;
+  TRect content = surfaces_.at(target).content;
+  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  events_.push_back([=](BackendSink& sink) {
+    sink.ButtonChanged(target, local, button, false, InputState{});
+  });
+}
+
+void HeadlessBackend::PressKey(Key key, const std::string& character, InputState state) {
+  SurfaceId target = focused_;
+  if (target == 0) return;
+  events_.push_back(
+      [=](BackendSink& sink) { sink.KeyPressed(target, key, character, state); });
+}
+
+void HeadlessBackend::TypeText(const std::string& text) {
+  for (char ch : text) {
+    InputState state;
+    state.shift = ch >= 'A' && ch <= 'Z';
+    PressKey(Key::Character, std::string(1, ch), state);
+  }
+}
+
+void HeadlessBackend::RequestClose(SurfaceId surface) {
+  events_.push_back([surface](BackendSink& sink) { sink.CloseRequested(surface); });
+}
+
+void HeadlessBackend::FocusSurface(SurfaceId surface) {
+  if (focused_ == surface) return;
+  SurfaceId old = focused_;
+  focused_ = surface;
+  if (old != 0) events_.push_back([old](BackendSink& sink) { sink.FocusChanged(old, false); });
+  if (surface != 0) {
+    events_.push_back([surface](BackendSink& sink) { sink.FocusChanged(surface, true); });
+  }
+}
+
+const HeadlessBackend::Surface* HeadlessBackend::Find(SurfaceId surface) const {
+  auto it = surfaces_.find(surface);
+  return it == surfaces_.end() ? nullptr : &it->second;
+}
+
+SurfaceId HeadlessBackend::CreateSurface(const SurfaceHints& hints, TRect content) {
+  SurfaceId id = nextId_++;
+  Surface& s = surfaces_[id];
+  s.hints = hints;
+  s.content = content;
+  Restack(id);
+  return id;
+}
+
+void HeadlessBackend::DestroySurface(SurfaceId surface) {
+  surfaces_.erase(surface);
+  order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
+  if (focused_ == surface) focused_ = 0;
+  if (grab_ == surface) grab_ = 0;
+  // Events already queued for it are dropped on delivery by the sink, which no longer knows
+  // the surface.
+}
+
+void HeadlessBackend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
+  surfaces_.at(surface).hints = hints;
+  Restack(surface);
+}
+
+void HeadlessBackend::SetContent(SurfaceId surface, TRect content) {
+  surfaces_.at(surface).content = content;
+}
+
+void HeadlessBackend::Show(SurfaceId surface, bool visible) {
+  Surface& s = surfaces_.at(surface);
+  if (s.visible == visible) return;
+  s.visible = visible;
+  if (visible) {
+    Restack(surface);
+  } else if (focused_ == surface) {
+    FocusSurface(0);
+  }
+  // The pointer may now be over another surface.
+  if (pointer_.X >= 0) QueuePointerPosition();
+}
+
+void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }
+
+void HeadlessBackend::Focus(SurfaceId surface) {
+  if (surfaces_.count(surface) == 0 || !surfaces_.at(surface).visible) return;
+  FocusSurface(surface);
+}
+
+void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels, const TRect&) {
+  Surface& s = surfaces_.at(surface);
+  s.pixels.Assign(pixels);
+  ++s.presents;
+}
+
+FrameExtents HeadlessBackend::Extents(SurfaceKind kind) {
+  switch (kind) {
+    case SurfaceKind::Normal: return {4, 23, 4, 4};
+    case SurfaceKind::Tool: return {3, 19, 3, 3};
+    case SurfaceKind::Popup: return {};
+  }
+  return {};
+}
+
+bool HeadlessBackend::WaitEvents(BackendSink& sink, int timeoutMs) {
+  if (events_.empty()) {
+    // Nothing will ever come unless the test adds it; waiting only moves the clock.
+    if (timeoutMs > 0) now_ += timeoutMs;
+    return false;
+  }
+  while (!events_.empty()) {
+    Event e = std::move(events_.front());
+    events_.pop_front();
+    e(sink);
+  }
+  return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,89 @@
+#pragma once
+// A deterministic window system in memory, for tests: surfaces with places, stacking and
+// focus; a pointer and keyboard driven by the test; a clock the test owns; and the last
+// presented pixels of every surface.
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "graphics/Bitmap.h"
+
+namespace ui {
+
+class HeadlessBackend : public Backend {
+ public:
+  struct Surface {
+    SurfaceHints hints;
+    TRect content;
+    bool visible = false;
+    TBitmap pixels;  // what was last presented
+    int presents = 0;
+  };
+
+  HeadlessBackend();
+
+  // Test controls. Input is queued and reaches the program when its loop next runs.
+  void SetScreenSize(TSize size) { screen_ = size; }
+  void MovePointer(TPoint screen);
+  void Press(MouseButton button = MouseButton::Left);
+  void Release(MouseButton button = MouseButton::Left);
+  void PressKey(Key key, const std::string& character = {}, InputState state = {});
+  void TypeText(const std::string& text);
+  void RequestClose(SurfaceId surface);
+  void AdvanceClock(int64_t ms) { now_ += ms; }
+  // Gives the keyboard focus to another surface, as a user clicking on its frame would.
+  void FocusSurface(SurfaceId surface);
+
+  const Surface* Find(SurfaceId surface) const;
+  // Visible surfaces, bottom first.
+  std::vector<SurfaceId> Stacking() const;
+  SurfaceId Focused() const { return focused_; }
+  // The surface under a screen point, or 0.
+  SurfaceId SurfaceAt(TPoint screen) const;
+  // The presented pixel at a screen point of the topmost visible surface, as $00BBGGRR.
+  uint32_t ScreenPixel(TPoint screen) const;
+  bool Grabbed() const { return grab_ != 0; }
+
+  // Backend.
+  SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
+  void DestroySurface(SurfaceId surface) override;
+  void SetHints(SurfaceId surface, const SurfaceHints& hints) override;
+  void SetContent(SurfaceId surface, TRect content) override;
+  void Show(SurfaceId surface, bool visible) override;
+  void Raise(SurfaceId surface) override;
+  void Focus(SurfaceId surface) override;
+  void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
+  TSize ScreenSize() override { return screen_; }
+  FrameExtents Extents(SurfaceKind kind) override;
+  TPoint PointerPosition() override { return pointer_; }
+  void GrabPointer(SurfaceId surface) override { grab_ = surface; }
+  void UngrabPointer() override { grab_ = 0; }
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  std::string ClipboardText() override { return clipboard_; }
+  int64_t NowMs() override { return now_; }
+  bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+
+ private:
+  using Event = std::function<void(BackendSink&)>;
+  int Layer(const Surface& s) const;
+  void Restack(SurfaceId surface);
+  SurfaceId PointerTarget() const;
+  void QueuePointerPosition();
+
+  std::map<SurfaceId, Surface> surfaces_;
+  std::vector<SurfaceId> order_;  // bottom first
+  std::deque<Event> events_;
+  SurfaceId nextId_ = 1;
+  SurfaceId focused_ = 0;
+  SurfaceId grab_ = 0;
+  TSize screen_{1024, 768};
+  TPoint pointer_{-1, -1};
+  std::string clipboard_;
+  int64_t now_ = 0;
+};
+
+}  // namespace ui

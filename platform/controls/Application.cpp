@@ -1,0 +1,298 @@
+#include "controls/Application.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "controls/GraphicControl.h"
+#include "core/MessageQueue.h"
+#include "core/Resources.h"
+#include "streaming/Reader.h"
+
+namespace ui {
+
+TApplication* Application = nullptr;
+
+namespace {
+constexpr int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
+// How long a focus request of ours may take before the window system's own word counts again.
+constexpr int64_t kFocusSettleMs = 1000;
+
+uint32_t ButtonMessage(MouseButton button, bool down, bool doubleClick) {
+  switch (button) {
+    case MouseButton::Left:
+      return down ? (doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
+    case MouseButton::Right:
+      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case MouseButton::Middle:
+      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+  }
+  return WM_MOUSEMOVE;
+}
+
+uintptr_t ShiftBits(InputState state) {
+  TShiftState shift;
+  if (state.shift) shift.Include(ssShift);
+  if (state.ctrl) shift.Include(ssCtrl);
+  if (state.alt) shift.Include(ssAlt);
+  return shift.Bits();
+}
+}  // namespace
+
+UI_DEFINE_CLASS(TApplication, TComponent)
+
+int TScreen::Width() const { return Application->GetBackend().ScreenSize().cx; }
+int TScreen::Height() const { return Application->GetBackend().ScreenSize().cy; }
+
+TWinControl* TScreen::ActiveControl() const {
+  return activeForm_ != nullptr ? activeForm_->ActiveControl() : nullptr;
+}
+
+TScreen& Screen() { return Application->Screen(); }
+
+TPoint GetCursorPos() { return Application->GetBackend().PointerPosition(); }
+
+bool SetTimer(HWND handle, uintptr_t id, uint32_t periodMs) {
+  return TMessageQueue::Instance().SetTimer(handle, id, periodMs,
+                                            Application->GetBackend().NowMs());
+}
+
+bool KillTimer(HWND handle, uintptr_t id) {
+  return TMessageQueue::Instance().KillTimer(handle, id);
+}
+
+TApplication::TApplication(std::unique_ptr<Backend> backend)
+    : TComponent(nullptr), backend_(std::move(backend)) {
+  Application = this;
+}
+
+TApplication::~TApplication() {
+  Destroying();
+  while (ComponentCount() > 0) delete Components(ComponentCount() - 1);
+  Application = nullptr;
+}
+
+void TApplication::InitForm(TCustomForm& form) {
+  std::string resource = std::string(form.ClassName()) + ".form";
+  if (FindResource(resource)) LoadFormDescription(form, resource);
+  if (mainForm_ == nullptr) mainForm_ = &form;
+  if (form.OnCreate) form.OnCreate(&form);
+}
+
+void TApplication::Run() {
+  if (mainForm_ != nullptr && !mainForm_->Visible()) mainForm_->Show();
+  while (!terminated_) HandleMessage();
+}
+
+void TApplication::HandleMessage() {
+  if (ProcessOne()) return;
+  Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
+}
+
+void TApplication::ProcessMessages() {
+  while (!terminated_ && ProcessOne()) {
+  }
+}
+
+bool TApplication::ProcessOne() {
+  TMessageQueue& queue = TMessageQueue::Instance();
+  bool did = false;
+  if (queue.HasPosted()) {
+    Guard([&] { did = queue.DeliverPosted(); });
+    return true;
+  }
+  Guard([&] { did = backend_->WaitEvents(*this, 0); });
+  if (did) return true;
+  Guard([&] { did = queue.DeliverDueTimer(backend_->NowMs()); });
+  if (did) return true;
+  return PaintForms();
+}
+
+bool TApplication::PaintForms() {
+  bool painted = false;
+  for (int i = 0; i < screen_.FormCount(); ++i) {
+    TCustomForm* form = screen_.Forms(i);
+    if (!form->NeedsPaint() || !form->Visible()) continue;
+    Guard([&] { form->PaintPending(); });
+    painted = true;
+  }
+  return painted;
+}
+
+int TApplication::WaitTimeout() const {
+  auto due = TMessageQueue::Instance().NextTimerDue();
+  if (!due) return -1;
+  int64_t wait = *due - backend_->NowMs();
+  return static_cast<int>(std::clamp<int64_t>(wait, 0, 1 << 30));
+}
+
+void TApplication::Guard(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const EDisplayLost&) {
+    throw;
+  } catch (const std::exception& e) {
+    HandleException(e);
+  }
+}
+
+void TApplication::HandleException(const std::exception& e) {
+  if (OnException) {
+    OnException(this, e);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", e.what());
+}
+
+void TApplication::RunModal(const std::function<bool()>& done) {
+  while (!terminated_ && !done()) HandleMessage();
+}
+
+TCustomForm* TApplication::FormOfSurface(SurfaceId surface) const {
+  for (TCustomForm* form : screen_.forms_) {
+    if (form->Surface() == surface) return form;
+  }
+  return nullptr;
+}
+
+void TApplication::ActivateForm(TCustomForm* form) {
+  TCustomForm* old = screen_.activeForm_;
+  if (old == form) return;
+  screen_.activeForm_ = form;
+  if (old != nullptr) {
+    old->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
+    old->Perform(CM_DEACTIVATE);
+  }
+  if (form != nullptr && screen_.activeForm_ == form) {
+    form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+    form->Perform(CM_ACTIVATE);
+    if (form->Surface() != 0) {
+      pendingFocus_ = form->Surface();
+      pendingFocusTime_ = backend_->NowMs();
+      backend_->Focus(form->Surface());
+    }
+  }
+}
+
+void TApplication::SetCaptureControl(TControl* control) {
+  captureControl_ = control;
+}
+
+void TApplication::SetMouseControl(TControl* control) {
+  if (control == mouseControl_) return;
+  TControl* old = mouseControl_;
+  mouseControl_ = control;
+  if (old != nullptr) old->Perform(CM_MOUSELEAVE, 0, 0);
+  // A leave handler may have moved things so that the pointer is elsewhere now.
+  if (control != nullptr && mouseControl_ == control) control->Perform(CM_MOUSEENTER, 0, 0);
+}
+
+void TApplication::ControlDestroyed(TControl* control) {
+  if (mouseControl_ == control) mouseControl_ = nullptr;
+  if (captureControl_ == control) captureControl_ = nullptr;
+  if (lastPressControl_ == control) lastPressControl_ = nullptr;
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+  if (screen_.activeForm_ == form) screen_.activeForm_ = nullptr;
+  if (mainForm_ == form) mainForm_ = nullptr;
+}
+
+TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
+  TPoint offset = form.ClientOffset();
+  TPoint p{local.X - offset.X, local.Y - offset.Y};
+  if (!form.ClientRect().Contains(p)) return &form;
+  TWinControl* container = &form;
+  for (;;) {
+    TControl* child = container->ControlAtPos(p);
+    if (child == nullptr) return container;
+    p = {p.X - child->Left(), p.Y - child->Top()};
+    auto* win = dynamic_cast<TWinControl*>(child);
+    if (win == nullptr) return child;
+    container = win;
+  }
+}
+
+void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
+  TCustomForm* form = FormOfSurface(surface);
+  if (form == nullptr) return;
+  TControl* under = TargetAt(*form, local);
+  SetMouseControl(under);
+  TControl* target = captureControl_ != nullptr ? captureControl_ : under;
+  if (target == nullptr) return;
+  TRect content = form->ContentRectOnScreen();
+  TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
+  target->Perform(WM_MOUSEMOVE, 0, PointToLParam(target->ScreenToClient(screenPoint)));
+}
+
+void TApplication::PointerLeftSurfaces() { SetMouseControl(nullptr); }
+
+void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
+                                 InputState state) {
+  TCustomForm* form = FormOfSurface(surface);
+  if (form == nullptr) return;
+  TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
+  TRect content = form->ContentRectOnScreen();
+  TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
+  bool doubleClick = false;
+  if (down) {
+    if (!form->Active()) ActivateForm(form);
+    auto* win = dynamic_cast<TWinControl*>(target);
+    if (win != nullptr && win->FocusOnClick() && win->CanFocus()) win->SetFocus();
+    int64_t now = backend_->NowMs();
+    doubleClick = target == lastPressControl_ && button == lastPressButton_ &&
+                  now - lastPressTime_ <= kDoubleClickMs &&
+                  std::abs(screenPoint.X - lastPressPoint_.X) <= kDoubleClickSlop &&
+                  std::abs(screenPoint.Y - lastPressPoint_.Y) <= kDoubleClickSlop &&
+                  target->ControlStyle().Has(csDoubleClicks);
+    // A third press starts a new click, not another double click.
+    lastPressControl_ = doubleClick ? nullptr : target;
+    lastPressButton_ = button;
+    lastPressTime_ = now;
+    lastPressPoint_ = screenPoint;
+  }
+  uintptr_t shift = ShiftBits(state);
+  target->Perform(ButtonMessage(button, down, doubleClick), shift,
+                  PointToLParam(target->ScreenToClient(screenPoint)));
+}
+
+void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
+                              InputState state) {
+  TCustomForm* form = FormOfSurface(surface);
+  if (form == nullptr) return;
+  TWinControl* focused = form->ActiveControl();
+  if (focused != nullptr && focused->KeyDown(key, state)) return;
+  if (focused != nullptr && key == Key::Character) focused->KeyPress(character);
+}
+
+void TApplication::FocusChanged(SurfaceId surface, bool focused) {
+  TCustomForm* form = FormOfSurface(surface);
+  // While a focus request of ours settles, the window system's reports only confirm it.
+  if (pendingFocus_ != 0 && backend_->NowMs() - pendingFocusTime_ < kFocusSettleMs) {
+    if (focused && surface == pendingFocus_) pendingFocus_ = 0;
+    return;
+  }
+  pendingFocus_ = 0;
+  if (focused) {
+    if (form != nullptr && form->Visible()) ActivateForm(form);
+  } else if (form != nullptr && screen_.activeForm_ == form) {
+    ActivateForm(nullptr);
+  }
+}
+
+void TApplication::CloseRequested(SurfaceId surface) {
+  if (TCustomForm* form = FormOfSurface(surface)) form->Close();
+}
+
+void TApplication::Exposed(SurfaceId surface) {
+  if (TCustomForm* form = FormOfSurface(surface)) {
+    form->InvalidateSurface({0, 0, form->SurfaceBitmap().Width(), form->SurfaceBitmap().Height()});
+  }
+}
+
+void TApplication::Configured(SurfaceId surface, TRect content) {
+  if (TCustomForm* form = FormOfSurface(surface)) form->SurfaceConfigured(content);
+}
+
+}  // namespace ui

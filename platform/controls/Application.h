@@ -1,0 +1,136 @@
+#pragma once
+// The application object: the message loop that serves posted messages, input, timers and
+// painting; the main form and ending the program; the report of exceptions that escape a
+// handler; and the screen (forms, size, pointer).
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backend/Backend.h"
+#include "controls/Form.h"
+#include "core/Component.h"
+
+namespace ui {
+
+class TScreen {
+ public:
+  int Width() const;
+  int Height() const;
+  int FormCount() const { return static_cast<int>(forms_.size()); }
+  TCustomForm* Forms(int index) const { return forms_.at(static_cast<size_t>(index)); }
+  TCustomForm* ActiveForm() const { return activeForm_; }
+  TWinControl* ActiveControl() const;
+
+ private:
+  friend class TApplication;
+  friend class TCustomForm;
+  std::vector<TCustomForm*> forms_;
+  TCustomForm* activeForm_ = nullptr;
+};
+
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+
+class TApplication : public TComponent, private BackendSink {
+  UI_CLASS(TApplication, TComponent)
+ public:
+  explicit TApplication(std::unique_ptr<Backend> backend);
+  ~TApplication() override;
+
+  Backend& GetBackend() { return *backend_; }
+  TScreen& Screen() { return screen_; }
+
+  // Creates a form owned by the application from the description compiled in for its class
+  // ("<class name>.form"), if there is one. The first form created becomes the main form.
+  template <class T>
+  T* CreateForm() {
+    T* form = new T(this);
+    InitForm(*form);
+    return form;
+  }
+  TCustomForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and runs the loop until Terminate.
+  void Run();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  // Runs one step of the loop; waits for an event when there is nothing to do.
+  void HandleMessage();
+  // Runs the loop until nothing is left to do now (messages, input, due timers, painting),
+  // without waiting.
+  void ProcessMessages();
+
+  // Reports an exception that escaped a handler: OnException if assigned, otherwise a message
+  // box with its text.
+  void HandleException(const std::exception& e);
+  TExceptionEvent OnException;
+
+  // Runs action, sending any exception to HandleException.
+  void Guard(const std::function<void()>& action);
+
+  // Focus and activation.
+  void ActivateForm(TCustomForm* form);
+  TControl* MouseControl() const { return mouseControl_; }
+  TControl* CaptureControl() const { return captureControl_; }
+  void SetCaptureControl(TControl* control);
+  // Forget a control that is going away.
+  void ControlDestroyed(TControl* control);
+  void FormDestroyed(TCustomForm* form);
+  TCustomForm* FormOfSurface(SurfaceId surface) const;
+
+  // A modal loop: runs the loop until done() is true or the program ends.
+  void RunModal(const std::function<bool()>& done);
+
+  // Pointer crossing: tells the control the pointer left and the control it entered.
+  void SetMouseControl(TControl* control);
+
+ private:
+  void InitForm(TCustomForm& form);
+  bool ProcessOne();
+  bool PaintForms();
+  int WaitTimeout() const;
+
+  // BackendSink.
+  void PointerMoved(SurfaceId surface, TPoint local) override;
+  void PointerLeftSurfaces() override;
+  void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
+                     InputState state) override;
+  void KeyPressed(SurfaceId surface, Key key, const std::string& character,
+                  InputState state) override;
+  void FocusChanged(SurfaceId surface, bool focused) override;
+  void CloseRequested(SurfaceId surface) override;
+  void Exposed(SurfaceId surface) override;
+  void Configured(SurfaceId surface, TRect content) override;
+
+  TControl* TargetAt(TCustomForm& form, TPoint local) const;
+
+  std::unique_ptr<Backend> backend_;
+  TScreen screen_;
+  TCustomForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  TControl* mouseControl_ = nullptr;
+  TControl* captureControl_ = nullptr;
+  // The last press, to tell a double click from two clicks.
+  TControl* lastPressControl_ = nullptr;
+  MouseButton lastPressButton_ = MouseButton::Left;
+  int64_t lastPressTime_ = -1000000;
+  TPoint lastPressPoint_;
+  SurfaceId pendingFocus_ = 0;
+  int64_t pendingFocusTime_ = 0;
+};
+
+extern TApplication* Application;
+
+// The screen of the running application.
+TScreen& Screen();
+// The pointer's position on the screen.
+TPoint GetCursorPos();
+
+// Window timers on the application's clock: WM_TIMER with WParam id goes to handle every
+// periodMs. SetTimer fails (false) when the window system has no timer left.
+bool SetTimer(HWND handle, uintptr_t id, uint32_t periodMs);
+bool KillTimer(HWND handle, uintptr_t id);
+
+}  // namespace ui

@@ -1,0 +1,415 @@
+#include "controls/Form.h"
+
+#include <algorithm>
+
+#include "controls/Application.h"
+#include "controls/Menus.h"
+
+namespace ui {
+
+namespace {
+constexpr int kMenuBarHeight = 20;
+constexpr uint32_t CM_RELEASE = CM_BASE + 33;
+}  // namespace
+
+const EnumInfo& EnumTraits<TPosition>::Info() {
+  static const EnumInfo info = MakeEnumInfo(
+      "TPosition", {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly",
+                    "poScreenCenter", "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"});
+  return info;
+}
+const EnumInfo& EnumTraits<TWindowState>::Info() {
+  static const EnumInfo info =
+      MakeEnumInfo("TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
+  return info;
+}
+const EnumInfo& EnumTraits<TFormStyle>::Info() {
+  static const EnumInfo info =
+      MakeEnumInfo("TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+  return info;
+}
+const EnumInfo& EnumTraits<TBorderIcon>::Info() {
+  static const EnumInfo info =
+      MakeEnumInfo("TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
+  return info;
+}
+
+UI_DEFINE_CLASS(
+    TCustomForm, TWinControl,
+    c.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
+               bsSizeable)
+        .Unpublished();
+    c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+               TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+        .Unpublished();
+    c.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
+        .Unpublished();
+    c.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned)
+        .Unpublished();
+    c.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
+        .Unpublished();
+    c.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, true)
+        .Unpublished();
+    c.Reference("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu).Unpublished();
+    c.Reference("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+        .Unpublished();
+    c.Field("OnCreate", &TCustomForm::OnCreate).Unpublished();
+    c.Field("OnShow", &TCustomForm::OnShow).Unpublished();
+    c.Field("OnHide", &TCustomForm::OnHide).Unpublished();
+    c.Field("OnClose", &TCustomForm::OnClose).Unpublished();
+    c.Field("OnActivate", &TCustomForm::OnActivate).Unpublished();
+    c.Field("OnDeactivate", &TCustomForm::OnDeactivate).Unpublished())
+
+UI_DEFINE_CLASS(TForm, TCustomForm, c.Creatable();
+                c.Publish({"ActiveControl", "Align", "AutoScroll", "AutoSize", "BorderIcons",
+                           "BorderStyle", "Caption", "ClientHeight", "ClientWidth", "Color",
+                           "Constraints", "Enabled", "Font", "FormStyle", "Menu",
+                           "ParentFont", "Position", "ShowHint", "Visible", "WindowState",
+                           "OnActivate", "OnClick", "OnClose", "OnCreate", "OnDblClick",
+                           "OnDeactivate", "OnHide", "OnMouseDown", "OnMouseMove",
+                           "OnMouseUp", "OnResize", "OnShow"}))
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetBounds(0, 0, 320, 240);
+  if (Application != nullptr) Application->Screen().forms_.push_back(this);
+}
+
+TForm::TForm(TComponent* owner) : TCustomForm(owner) {}
+
+TCustomForm::~TCustomForm() {
+  Destroying();
+  if (menu_ != nullptr) menu_->OnChange = nullptr;
+  if (Application != nullptr) {
+    Application->FormDestroyed(this);
+    auto& forms = Application->Screen().forms_;
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (surface_ != 0) Application->GetBackend().DestroySurface(surface_);
+  }
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
+  if (borderStyle_ == value) return;
+  // The client area keeps its size; the frame around it changes.
+  TRect client = ClientRect();
+  borderStyle_ = value;
+  SetClientSize(client.Width(), client.Height());
+  SyncSurface();
+}
+
+void TCustomForm::SetFormStyle(TFormStyle value) {
+  if (formStyle_ == value) return;
+  formStyle_ = value;
+  SyncSurface();
+}
+
+void TCustomForm::SetWindowState(TWindowState value) {
+  if (windowState_ == value) return;
+  TWindowState old = windowState_;
+  windowState_ = value;
+  if (!Visible() || InState(csLoading)) return;
+  if (value == wsMaximized) {
+    restoredBounds_ = BoundsRect();
+    TSize screen = Application->GetBackend().ScreenSize();
+    SetBounds(0, 0, screen.cx, screen.cy);
+  } else if (old == wsMaximized && !restoredBounds_.IsEmpty()) {
+    SetBounds(restoredBounds_.Left, restoredBounds_.Top, restoredBounds_.Width(),
+              restoredBounds_.Height());
+  }
+  SyncSurface();
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+  if (menu_ == menu) return;
+  TRect client = ClientRect();
+  if (menu_ != nullptr) menu_->OnChange = nullptr;
+  menu_ = menu;
+  if (menu_ != nullptr) {
+    menu_->FreeNotification(this);
+    menu_->OnChange = [this](TObject*) {
+      InvalidateSurface({0, 0, pixels_.Width(), MenuBarHeight()});
+    };
+  }
+  if (!InState(csLoading)) SetClientSize(client.Width(), client.Height());
+  Invalidate();
+}
+
+int TCustomForm::MenuBarHeight() const { return menu_ != nullptr ? kMenuBarHeight : 0; }
+
+FrameExtents TCustomForm::Extents() const {
+  if (Application == nullptr || borderStyle_ == bsNone) return {};
+  SurfaceKind kind = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
+                         ? SurfaceKind::Tool
+                         : SurfaceKind::Normal;
+  return Application->GetBackend().Extents(kind);
+}
+
+TRect TCustomForm::ClientRect() const {
+  FrameExtents e = Extents();
+  return {0, 0, std::max(0, Width() - e.left - e.right),
+          std::max(0, Height() - e.top - e.bottom - MenuBarHeight())};
+}
+
+void TCustomForm::SetClientSize(int width, int height) {
+  FrameExtents e = Extents();
+  SetBounds(Left(), Top(), width + e.left + e.right,
+            height + e.top + e.bottom + MenuBarHeight());
+}
+
+TRect TCustomForm::ContentRectOnScreen() const {
+  FrameExtents e = Extents();
+  return {Left() + e.left, Top() + e.top, Left() + Width() - e.right,
+          Top() + Height() - e.bottom};
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+  TWinControl::SetBounds(left, top, width, height);
+  SyncSurface();
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  if (control == activeControl_) return;
+  if (control != nullptr && !InState(csLoading) && Visible() && Active()) {
+    control->SetFocus();
+    return;
+  }
+  activeControl_ = control;
+  if (control != nullptr) control->FreeNotification(this);
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* control) {
+  if (control == this) control = nullptr;
+  if (activeControl_ == control) return;
+  TWinControl* old = activeControl_;
+  activeControl_ = control;
+  if (control != nullptr) control->FreeNotification(this);
+  // Leave the containers that do not hold the new control, innermost first...
+  for (TWinControl* c = old; c != nullptr && c != this; c = c->Parent()) {
+    if (control != nullptr && c->ContainsControl(control)) break;
+    c->Perform(CM_EXIT);
+    if (activeControl_ != control) return;  // a handler moved the focus on
+  }
+  // ...then enter the ones that hold it and did not hold the old one, outermost first.
+  std::vector<TWinControl*> entered;
+  for (TWinControl* c = control; c != nullptr && c != this; c = c->Parent()) {
+    if (old != nullptr && c->ContainsControl(old)) break;
+    entered.push_back(c);
+  }
+  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
+    (*it)->Perform(CM_ENTER);
+    if (activeControl_ != control) return;
+  }
+}
+
+void TCustomForm::SetFocus() {
+  if (!Visible() || !Enabled()) {
+    throw EInvalidOperation("Cannot focus a disabled or invisible window");
+  }
+  if (Application != nullptr) Application->ActivateForm(this);
+}
+
+SurfaceHints TCustomForm::Hints() const {
+  SurfaceHints h;
+  h.title = Caption();
+  h.kind = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? SurfaceKind::Tool
+                                                                           : SurfaceKind::Normal;
+  h.stayOnTop = formStyle_ == fsStayOnTop;
+  h.maximized = windowState_ == wsMaximized;
+  h.resizable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
+  TCustomForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+  if (main != nullptr && main != this) h.transientFor = main->surface_;
+  FrameExtents e = Extents();
+  auto* self = const_cast<TCustomForm*>(this);
+  h.minContentSize = {std::max(0, self->Constraints()->MinWidth() - e.left - e.right),
+                      std::max(0, self->Constraints()->MinHeight() - e.top - e.bottom)};
+  return h;
+}
+
+void TCustomForm::EnsureSurface() {
+  if (surface_ != 0 || Application == nullptr) return;
+  surface_ = Application->GetBackend().CreateSurface(Hints(), ContentRectOnScreen());
+}
+
+void TCustomForm::SyncSurface() {
+  TRect content = ContentRectOnScreen();
+  if (pixels_.Width() != content.Width() || pixels_.Height() != content.Height()) {
+    pixels_.SetSize(content.Width(), content.Height());
+    dirty_ = {0, 0, content.Width(), content.Height()};
+  }
+  if (surface_ == 0 || Application == nullptr) return;
+  Backend& backend = Application->GetBackend();
+  backend.SetHints(surface_, Hints());
+  backend.SetContent(surface_, content);
+}
+
+void TCustomForm::PlaceOnShow() {
+  TSize screen = Application->GetBackend().ScreenSize();
+  if (windowState_ == wsMaximized) {
+    if (restoredBounds_.IsEmpty()) restoredBounds_ = BoundsRect();
+    SetBounds(0, 0, screen.cx, screen.cy);
+    return;
+  }
+  auto centreOn = [&](TRect area) {
+    SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
+              Width(), Height());
+  };
+  TCustomForm* main = Application->MainForm();
+  switch (position_) {
+    case poScreenCenter:
+    case poDesktopCenter:
+      centreOn({0, 0, screen.cx, screen.cy});
+      break;
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+      if (main != nullptr && main != this) {
+        centreOn(main->BoundsRect());
+      } else {
+        centreOn({0, 0, screen.cx, screen.cy});
+      }
+      break;
+    case poDefault:
+    case poDefaultPosOnly:
+      if (!shownOnce_) {
+        // Cascade new windows from the top-left corner, as window systems do.
+        int step = 22 * (Application->Screen().FormCount() % 8 + 1);
+        SetBounds(step, step, Width(), Height());
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void TCustomForm::SetVisible(bool value) {
+  if (Visible() == value || Application == nullptr || InState(csLoading)) {
+    TWinControl::SetVisible(value);
+    return;
+  }
+  if (value) {
+    DoShow();
+    PlaceOnShow();
+    shownOnce_ = true;
+    TWinControl::SetVisible(true);
+    EnsureSurface();
+    SyncSurface();
+    dirty_ = {0, 0, pixels_.Width(), pixels_.Height()};
+    Application->GetBackend().Show(surface_, true);
+    Application->GetBackend().Raise(surface_);
+  } else {
+    DoHide();
+    TWinControl::SetVisible(false);
+    if (surface_ != 0) Application->GetBackend().Show(surface_, false);
+    if (Active()) {
+      TCustomForm* main = Application->MainForm();
+      Application->ActivateForm(main != nullptr && main != this && main->Visible() ? main
+                                                                                  : nullptr);
+    }
+  }
+}
+
+void TCustomForm::Close() {
+  TCloseAction action = caHide;
+  DoClose(action);
+  if (action == caNone) return;
+  if (Application != nullptr && Application->MainForm() == this) {
+    Application->Terminate();
+  } else if (action == caFree) {
+    Hide();
+    PostMessage(Handle(), CM_RELEASE, 0, 0);
+  } else {
+    Hide();
+  }
+}
+
+void TCustomForm::DoShow() {
+  if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide() {
+  if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& action) {
+  if (OnClose) OnClose(this, action);
+}
+
+void TCustomForm::Activate() {
+  if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate() {
+  if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::Dispatch(TMessage& message) {
+  switch (message.Msg) {
+    case WM_ACTIVATE:
+      // Screen.ActiveForm already tells which form is active; nothing else to record.
+      message.Result = 0;
+      return;
+    case CM_ACTIVATE:
+      Activate();
+      return;
+    case CM_DEACTIVATE:
+      Deactivate();
+      return;
+    case WM_CLOSE:
+      Close();
+      return;
+    case CM_RELEASE:
+      delete this;
+      return;
+    default:
+      TWinControl::Dispatch(message);
+  }
+}
+
+bool TCustomForm::Active() const {
+  return Application != nullptr && Application->Screen().ActiveForm() == this;
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TWinControl::Notification(component, operation);
+  if (operation != opRemove) return;
+  if (component == menu_) menu_ = nullptr;
+  if (component == activeControl_) activeControl_ = nullptr;
+}
+
+void TCustomForm::Loaded() {
+  TWinControl::Loaded();
+  if (menu_ != nullptr) SetClientSize(ClientWidth(), ClientHeight());
+}
+
+void TCustomForm::InvalidateSurface(const TRect& rect) {
+  TRect clipped = rect.Intersect({0, 0, pixels_.Width(), pixels_.Height()});
+  dirty_ = dirty_.Union(clipped);
+}
+
+void TCustomForm::PaintPending() {
+  if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return;
+  TRect dirty = dirty_;
+  dirty_ = {};
+  if (menu_ != nullptr && dirty.Top < MenuBarHeight()) {
+    TCanvas canvas(pixels_, {0, 0}, {0, 0, pixels_.Width(), MenuBarHeight()});
+    canvas.Brush.Color = clMenu;
+    canvas.FillRect({0, 0, pixels_.Width(), MenuBarHeight()});
+  }
+  PaintTree(pixels_, ClientOffset(), dirty);
+  Application->GetBackend().Present(surface_, pixels_, dirty);
+}
+
+void TCustomForm::SurfaceConfigured(TRect content) {
+  FrameExtents e = Extents();
+  TWinControl::SetBounds(content.Left - e.left, content.Top - e.top,
+                         content.Width() + e.left + e.right,
+                         content.Height() + e.top + e.bottom);
+  TRect now = ContentRectOnScreen();
+  if (pixels_.Width() != now.Width() || pixels_.Height() != now.Height()) {
+    pixels_.SetSize(now.Width(), now.Height());
+    dirty_ = {0, 0, now.Width(), now.Height()};
+  }
+}
+
+}  // namespace ui

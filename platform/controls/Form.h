@@ -1,0 +1,130 @@
+#pragma once
+// Top-level windows. A form keeps its outer bounds (frame, caption and menu bar included) like
+// any control keeps its bounds; the client area is what lies inside the frame and below the
+// menu bar. Every form paints into its own surface bitmap, which the backend shows.
+
+#include <functional>
+#include <memory>
+
+#include "backend/Backend.h"
+#include "controls/WinControl.h"
+#include "graphics/Bitmap.h"
+
+namespace ui {
+
+class TMainMenu;
+
+enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
+                 poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
+using TBorderIcons = TSet<TBorderIcon>;
+
+template <> struct EnumTraits<TPosition> { static const EnumInfo& Info(); };
+template <> struct EnumTraits<TWindowState> { static const EnumInfo& Info(); };
+template <> struct EnumTraits<TFormStyle> { static const EnumInfo& Info(); };
+template <> struct EnumTraits<TBorderIcon> { static const EnumInfo& Info(); };
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+
+class TCustomForm : public TWinControl {
+  UI_CLASS(TCustomForm, TWinControl)
+ public:
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  TFormBorderStyle BorderStyle() const { return borderStyle_; }
+  void SetBorderStyle(TFormBorderStyle value);
+  TBorderIcons BorderIcons() const { return borderIcons_; }
+  void SetBorderIcons(TBorderIcons value) { borderIcons_ = value; }
+  TFormStyle FormStyle() const { return formStyle_; }
+  void SetFormStyle(TFormStyle value);
+  TPosition Position() const { return position_; }
+  void SetPosition(TPosition value) { position_ = value; }
+  TWindowState WindowState() const { return windowState_; }
+  void SetWindowState(TWindowState value);
+  bool AutoScroll() const { return autoScroll_; }
+  void SetAutoScroll(bool value) { autoScroll_ = value; }
+  TMainMenu* Menu() const { return menu_; }
+  void SetMenu(TMainMenu* menu);
+
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* control);
+  // Moves the focus inside this form, sending exit and enter notifications to the containers
+  // whose boundary it crosses.
+  void SetFocusedControl(TWinControl* control);
+  bool Active() const;
+
+  void SetVisible(bool value) override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetFocus() override;
+  void Close();
+  // Frame extents of this form's kind of window.
+  FrameExtents Extents() const;
+  int MenuBarHeight() const;
+  TRect ClientRect() const override;
+  void SetClientSize(int width, int height) override;
+  // The client area's top-left corner in the form's surface.
+  TPoint ClientOffset() const { return {0, MenuBarHeight()}; }
+  TRect ContentRectOnScreen() const;
+
+  TNotifyEvent OnCreate;
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TCloseEvent OnClose;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+
+  // Window system side, used by the application.
+  SurfaceId Surface() const { return surface_; }
+  TBitmap& SurfaceBitmap() { return pixels_; }
+  void InvalidateSurface(const TRect& rect);
+  bool NeedsPaint() const { return !dirty_.IsEmpty(); }
+  // Paints what was invalidated and presents it.
+  void PaintPending();
+  // The window manager moved or resized the window.
+  void SurfaceConfigured(TRect content);
+
+  void Dispatch(TMessage& message) override;
+
+ protected:
+  virtual void DoShow();
+  virtual void DoHide();
+  virtual void DoClose(TCloseAction& action);
+  virtual void Activate();
+  virtual void Deactivate();
+  void Notification(TComponent* component, TOperation operation) override;
+  void Loaded() override;
+
+ private:
+  SurfaceHints Hints() const;
+  void EnsureSurface();
+  void PlaceOnShow();
+  void SyncSurface();
+
+  TFormBorderStyle borderStyle_ = bsSizeable;
+  TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
+  TFormStyle formStyle_ = fsNormal;
+  TPosition position_ = poDesigned;
+  TWindowState windowState_ = wsNormal;
+  bool autoScroll_ = true;
+  TMainMenu* menu_ = nullptr;
+  TWinControl* activeControl_ = nullptr;
+  bool shownOnce_ = false;
+  TRect restoredBounds_;
+  SurfaceId surface_ = 0;
+  TBitmap pixels_;
+  TRect dirty_;
+
+  friend class TApplication;
+};
+
+class TForm : public TCustomForm {
+  UI_CLASS(TForm, TCustomForm)
+ public:
+  explicit TForm(TComponent* owner);
+};
+
+}  // namespace ui

@@ -1,0 +1,53 @@
+#pragma once
+// A fresh application on the headless window system for every test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "controls/Application.h"
+#include "core/MessageQueue.h"
+
+namespace ui::test {
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto backend = std::make_unique<HeadlessBackend>();
+    backend_ = backend.get();
+    app_ = std::make_unique<TApplication>(std::move(backend));
+    app_->OnException = [this](TObject*, const std::exception& e) { reports_.push_back(e.what()); };
+  }
+  void TearDown() override {
+    app_.reset();
+    TMessageQueue::Instance().Reset();
+  }
+
+  // Runs the loop until nothing is left to do now.
+  void Idle() { app_->ProcessMessages(); }
+  // Moves the clock on in steps of 1 ms, running the loop at each, as time passing would.
+  void Wait(int ms) {
+    for (int i = 0; i < ms; ++i) {
+      backend_->AdvanceClock(1);
+      Idle();
+    }
+  }
+  // Points at a client point of control, and runs the loop.
+  void PointAt(const TControl& control, TPoint client) {
+    backend_->MovePointer(control.ClientToScreen(client));
+    Idle();
+  }
+  void ClickAt(const TControl& control, TPoint client) {
+    PointAt(control, client);
+    backend_->Press();
+    backend_->Release();
+    Idle();
+  }
+
+  HeadlessBackend* backend_ = nullptr;
+  std::unique_ptr<TApplication> app_;
+  std::vector<std::string> reports_;
+};
+
+}  // namespace ui::test

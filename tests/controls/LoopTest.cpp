@@ -1,0 +1,93 @@
+// The message loop: posted messages, timers and the report of exceptions that escape them.
+
+#include <stdexcept>
+
+#include "AppFixture.h"
+#include "core/MessageQueue.h"
+
+namespace ui::test {
+namespace {
+
+constexpr uint32_t WM_PING = WM_USER + 1;
+
+class LoopTest : public AppTest {};
+
+TEST_F(LoopTest, PostedMessageArrivesAfterTheCurrentHandlerEnds) {
+  std::vector<std::string> log;
+  TUtilityWindow window([&](TMessage& m) {
+    if (m.Msg == WM_PING) log.push_back("ping " + std::to_string(m.WParam));
+  });
+  TUtilityWindow poster([&](TMessage& m) {
+    if (m.Msg != WM_PING) return;
+    log.push_back("handler starts");
+    EXPECT_TRUE(PostMessage(window.Handle(), WM_PING, 7, 0));
+    log.push_back("handler ends");
+  });
+  SendMessage(poster.Handle(), WM_PING, 0, 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"handler starts", "handler ends"}));
+  Idle();
+  EXPECT_EQ(log.back(), "ping 7");
+}
+
+TEST_F(LoopTest, MessageToAHandleThatWentAwayIsDropped) {
+  int received = 0;
+  auto window = std::make_unique<TUtilityWindow>([&](TMessage&) { ++received; });
+  HWND handle = window->Handle();
+  EXPECT_TRUE(PostMessage(handle, WM_PING, 0, 0));
+  window.reset();
+  Idle();
+  EXPECT_EQ(received, 0);
+  EXPECT_FALSE(PostMessage(handle, WM_PING, 0, 0));
+}
+
+TEST_F(LoopTest, TimerTicksInTheLoopUntilKilled) {
+  std::vector<int64_t> ticks;
+  TUtilityWindow window([&](TMessage& m) {
+    if (m.Msg == WM_TIMER && m.WParam == 1) ticks.push_back(backend_->NowMs());
+  });
+  ASSERT_TRUE(SetTimer(window.Handle(), 1, 100));
+  Wait(99);
+  EXPECT_TRUE(ticks.empty());
+  Wait(1);
+  EXPECT_EQ(ticks, std::vector<int64_t>{100});
+  Wait(200);
+  EXPECT_EQ(ticks, (std::vector<int64_t>{100, 200, 300}));
+  EXPECT_TRUE(KillTimer(window.Handle(), 1));
+  Wait(500);
+  EXPECT_EQ(ticks.size(), 3u);
+}
+
+TEST_F(LoopTest, TimerCannotBeMadeWhenTheTableIsFull) {
+  TUtilityWindow window([](TMessage&) {});
+  TMessageQueue::Instance().SetTimerCapacity(1);
+  EXPECT_TRUE(SetTimer(window.Handle(), 1, 100));
+  EXPECT_TRUE(SetTimer(window.Handle(), 1, 50));  // the same timer again is no new one
+  EXPECT_FALSE(SetTimer(window.Handle(), 2, 100));
+}
+
+TEST_F(LoopTest, ExceptionInATimerHandlerIsReportedAndTheLoopGoesOn) {
+  int ticks = 0;
+  TUtilityWindow window([&](TMessage& m) {
+    if (m.Msg != WM_TIMER) return;
+    ++ticks;
+    if (ticks == 1) throw std::runtime_error("the first tick failed");
+  });
+  ASSERT_TRUE(SetTimer(window.Handle(), 1, 100));
+  Wait(300);
+  EXPECT_EQ(ticks, 3);
+  EXPECT_EQ(reports_, std::vector<std::string>{"the first tick failed"});
+}
+
+TEST_F(LoopTest, WaitingForEventsUsesTheNextTimerAsTimeout) {
+  int ticks = 0;
+  TUtilityWindow window([&](TMessage& m) { ticks += m.Msg == WM_TIMER; });
+  ASSERT_TRUE(SetTimer(window.Handle(), 1, 250));
+  // With nothing else to do, one step of the loop sleeps until the timer is due, then serves it.
+  app_->HandleMessage();
+  EXPECT_EQ(backend_->NowMs(), 250);
+  app_->HandleMessage();
+  EXPECT_EQ(ticks, 1);
+}
+
+}  // namespace
+}  // namespace ui::test
