@@ -4,6 +4,8 @@
 // pen only fills. A canvas can be a view of part of a larger bitmap (a control's area of its
 // form's surface): coordinates are relative to its origin and drawing is clipped.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +18,7 @@
 namespace ui {
 
 class TGraphic;
+struct TextLayout;
 
 enum TPenStyle { psSolid, psDash, psDot, psClear };
 enum TBrushStyle { bsSolid, bsClear };
@@ -41,6 +44,14 @@ class TCanvas {
   TPen Pen;
   TBrush Brush;
   TFont Font;
+
+  // Points the canvas at another bitmap or view, keeping pen, brush and font; a control's
+  // canvas moves with the control and its form's surface.
+  void Bind(TBitmap& target, TPoint origin, TRect clip) {
+    target_ = &target;
+    origin_ = origin;
+    SetClipRect(clip);
+  }
 
   TBitmap& Target() const { return *target_; }
   TPoint Origin() const { return origin_; }
@@ -72,6 +83,10 @@ class TCanvas {
   // Block transfer: copies source's sourceRect into dest of this canvas, scaling if the sizes
   // differ.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
+  // Copies sourceRect of bitmap into dest, scaling by nearest neighbour; pixels of
+  // transparentColor ($00BBGGRR) are left out. Graphics draw themselves through this.
+  void StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                     std::optional<uint32_t> transparentColor = std::nullopt);
 
   // Text in Font, anti-aliased, with its top-left corner at (x, y); the brush fills the text's
   // cell first unless its style is clear.
@@ -85,8 +100,18 @@ class TCanvas {
  private:
   // Writes one pixel in canvas coordinates if it lies inside the clip.
   void Plot(int x, int y, uint32_t bbggrr);
+  // Mixes bbggrr into the pixel at (x, y) by alpha (0 keeps it, 255 replaces it).
+  void Blend(int x, int y, uint32_t bbggrr, uint8_t alpha);
+  // The target's bytes for canvas pixel (x, y), or nullptr where drawing is not allowed.
+  uint8_t* Writable(int x, int y);
+  // The part of the canvas that drawing can reach: the clip within the target.
+  TRect VisibleRect() const;
+  void FillBox(const TRect& r, uint32_t bbggrr);
   template <class Inside>
   void FillShape(int x1, int y1, int x2, int y2, Inside inside);
+  void DashedOutline(const TRect& box);
+  void Line(TPoint from, TPoint to);
+  void PaintText(const TextLayout& layout, int x, int y);
 
   TBitmap* target_;
   TPoint origin_;

@@ -26,6 +26,9 @@ class TPicture : public TPersistent {
   // message when the data is not a picture it can read. The picture is unchanged then.
   void LoadFromBytes(const Bytes& data);
   void LoadFromFile(const std::string& path);
+  // The picture encoded as LoadFromBytes reads it: a JPEG's own bytes, a bitmap as a BMP file;
+  // empty for an empty picture. Form descriptions store the picture through it.
+  Bytes Data() const;
 
   void Assign(const TPersistent& source) override;
 
@@ -33,8 +36,9 @@ class TPicture : public TPersistent {
 
  private:
   void Changed();
+  // Takes graphic as the picture's own and passes on its changes.
+  void Adopt(std::unique_ptr<TGraphic> graphic);
   std::unique_ptr<TGraphic> graphic_;
-  Bytes encoded_;
 };
 
 }  // namespace ui

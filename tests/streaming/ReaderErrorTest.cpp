@@ -34,11 +34,11 @@ TEST_P(DescriptionError, NamesTheDescriptionLineAndWord) {
   const ErrorCase& c = GetParam();
   TTestForm form(nullptr);
   try {
-    ReadComponent(form, c.text, "Broken.dfm");
+    ReadComponent(form, c.text, "Broken.form");
     ADD_FAILURE() << "no error";
   } catch (const EReadError& e) {
     std::string message = e.what();
-    std::string place = "Broken.dfm(" + std::to_string(c.line) + "): ";
+    std::string place = "Broken.form(" + std::to_string(c.line) + "): ";
     EXPECT_EQ(message.substr(0, place.size()), place) << message;
     EXPECT_NE(message.find(c.word, place.size()), std::string::npos) << message;
   }
@@ -113,10 +113,10 @@ INSTANTIATE_TEST_SUITE_P(References, DescriptionError, ::testing::ValuesIn(kRefe
 TEST(DescriptionErrors, MissingDescriptionIsNamed) {
   TTestForm form(nullptr);
   try {
-    LoadFormDescription(form, "NoSuchForm.dfm");
+    LoadFormDescription(form, "NoSuchForm.form");
     ADD_FAILURE() << "no error";
   } catch (const EReadError& e) {
-    EXPECT_NE(std::string(e.what()).find("NoSuchForm.dfm"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("NoSuchForm.form"), std::string::npos) << e.what();
   }
 }
 
@@ -132,7 +132,7 @@ TEST(DescriptionErrors, ErrorDeepInTheTreeLeavesWhatWasCreatedToTheForm) {
     end
   end
 end)",
-                             "Deep.dfm"),
+                             "Deep.form"),
                EReadError);
   ASSERT_EQ(form.ComponentCount(), 3);
   // References wait for the end, which never came.

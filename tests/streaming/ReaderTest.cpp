@@ -140,7 +140,7 @@ TEST(Reader, ValuesOfEveryKind) {
     TTestForm form(nullptr);
     ReadComponent(form, "object Form1: TTestForm\n  object Item: TTestItem\n    " + c.assignment +
                             "\n  end\nend\n",
-                  "Values.dfm");
+                  "Values.form");
     EXPECT_EQ(Show(Get(*Item(form, "Item"), c.property)), Show(c.expected));
   }
 }
@@ -167,7 +167,7 @@ TEST(Reader, PictureFromEmbeddedFileOrInlineHex) {
     Picture.Data = {)" + hex.str() + R"(}
   end
 end)",
-                "Pictures.dfm");
+                "Pictures.form");
   for (const char* name : {"FromFile", "Inline"}) {
     SCOPED_TRACE(name);
     const TPicture& picture = Item(form, name)->picture;
@@ -190,7 +190,7 @@ TEST(Reader, PropertiesApplyInDescriptionOrder) {
     Link = Other
   end
 end)",
-                "Order.dfm");
+                "Order.form");
   TTestItem* item = Item(form, "Item");
   EXPECT_EQ(item->left, 2);
   EXPECT_EQ(item->buddy, nullptr);
@@ -207,7 +207,7 @@ TEST(Reader, HandlerRunsOnTheForm) {
     OnClick = ItemClick
   end
 end)",
-                "Handlers.dfm");
+                "Handlers.form");
   TTestItem* first = Item(form, "First");
   TTestItem* second = Item(form, "Second");
   second->onClick(second);
