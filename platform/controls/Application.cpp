@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/GraphicControl.h"
+#include "controls/MenuBar.h"
 #include "core/MessageQueue.h"
 #include "core/Resources.h"
 #include "streaming/Reader.h"
@@ -217,6 +218,13 @@ TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
 void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  if (TMenuBar* bar = form->MenuBar()) {
+    if (local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
+      bar->MouseMove(local);
+    } else {
+      bar->MouseLeave();
+    }
+  }
   TControl* under = TargetAt(*form, local);
   SetMouseControl(under);
   TControl* target = captureControl_ != nullptr ? captureControl_ : under;
@@ -232,6 +240,12 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
                                  InputState state) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  TMenuBar* bar = form->MenuBar();
+  if (bar != nullptr && local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
+    if (!form->Active() && down) ActivateForm(form);
+    if (button == MouseButton::Left) down ? bar->MouseDown(local) : bar->MouseUp(local);
+    return;
+  }
   TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
   TRect content = form->ContentRectOnScreen();
   TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
@@ -259,11 +273,7 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
 
 void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
                               InputState state) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr) return;
-  TWinControl* focused = form->ActiveControl();
-  if (focused != nullptr && focused->KeyDown(key, state)) return;
-  if (focused != nullptr && key == Key::Character) focused->KeyPress(character);
+  if (TCustomForm* form = FormOfSurface(surface)) form->HandleKey(key, character, state);
 }
 
 void TApplication::FocusChanged(SurfaceId surface, bool focused) {

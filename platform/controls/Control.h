@@ -21,6 +21,7 @@ namespace ui {
 
 class TWinControl;
 class TCustomForm;
+enum class Key;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind { akLeft, akTop, akRight, akBottom };
@@ -178,6 +179,9 @@ class TControl : public TComponent {
 
   // Whether the control takes mouse input at client point p (visible and enabled).
   virtual bool HitTest(TPoint) const { return true; }
+  // A form offers Enter and Escape to every control (a default or cancel button takes them)
+  // when the focused control did not use the key; true when used.
+  virtual bool DialogKey(Key) { return false; }
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "controls/Application.h"
+#include "controls/MenuBar.h"
 #include "controls/Menus.h"
 
 namespace ui {
 
 namespace {
-constexpr int kMenuBarHeight = 20;
 constexpr uint32_t CM_RELEASE = CM_BASE + 33;
 }  // namespace
 
@@ -126,6 +126,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   TRect client = ClientRect();
   if (menu_ != nullptr) menu_->OnChange = nullptr;
   menu_ = menu;
+  menuBar_ = menu_ != nullptr ? std::make_unique<TMenuBar>(*this) : nullptr;
   if (menu_ != nullptr) {
     menu_->FreeNotification(this);
     menu_->OnChange = [this](TObject*) {
@@ -136,7 +137,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   Invalidate();
 }
 
-int TCustomForm::MenuBarHeight() const { return menu_ != nullptr ? kMenuBarHeight : 0; }
+int TCustomForm::MenuBarHeight() const { return menu_ != nullptr ? TMenuBar::kHeight : 0; }
 
 FrameExtents TCustomForm::Extents() const {
   if (Application == nullptr || borderStyle_ == bsNone) return {};
@@ -373,7 +374,10 @@ bool TCustomForm::Active() const {
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TWinControl::Notification(component, operation);
   if (operation != opRemove) return;
-  if (component == menu_) menu_ = nullptr;
+  if (component == menu_) {
+    menu_ = nullptr;
+    menuBar_.reset();
+  }
   if (component == activeControl_) activeControl_ = nullptr;
 }
 
@@ -391,10 +395,11 @@ void TCustomForm::PaintPending() {
   if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return;
   TRect dirty = dirty_;
   dirty_ = {};
-  if (menu_ != nullptr && dirty.Top < MenuBarHeight()) {
-    TCanvas canvas(pixels_, {0, 0}, {0, 0, pixels_.Width(), MenuBarHeight()});
-    canvas.Brush.Color = clMenu;
-    canvas.FillRect({0, 0, pixels_.Width(), MenuBarHeight()});
+  if (menuBar_ != nullptr && dirty.Top < MenuBarHeight()) {
+    TRect bar{0, 0, pixels_.Width(), MenuBarHeight()};
+    TCanvas canvas(pixels_, {0, 0}, bar);
+    canvas.Font.Assign(GetFont());
+    menuBar_->Paint(canvas, bar);
   }
   PaintTree(pixels_, ClientOffset(), dirty);
   Application->GetBackend().Present(surface_, pixels_, dirty);
@@ -409,6 +414,66 @@ void TCustomForm::SurfaceConfigured(TRect content) {
   if (pixels_.Width() != now.Width() || pixels_.Height() != now.Height()) {
     pixels_.SetSize(now.Width(), now.Height());
     dirty_ = {0, 0, now.Width(), now.Height()};
+  }
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void TCustomForm::HandleKey(Key key, const std::string& character, InputState state) {
+  if (menuBar_ != nullptr && menuBar_->KeyDown(key, character, state)) return;
+  TWinControl* focused = activeControl_;
+  if (focused != nullptr && focused->KeyDown(key, state)) return;
+  if (key == Key::Tab) {
+    SelectNext(!state.shift);
+    return;
+  }
+  if (key == Key::Enter || key == Key::Escape) {
+    OfferDialogKey(*this, key);
+    return;
+  }
+  if (focused != nullptr && key == Key::Character) focused->KeyPress(character);
+}
+
+bool TCustomForm::OfferDialogKey(TWinControl& container, Key key) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    TControl* c = container.Controls(i);
+    if (!c->Visible() || !c->Enabled()) continue;
+    if (c->DialogKey(key)) return true;
+    auto* win = dynamic_cast<TWinControl*>(c);
+    if (win != nullptr && OfferDialogKey(*win, key)) return true;
+  }
+  return false;
+}
+
+namespace {
+// Windowed controls in tab order, depth first: a container comes before its children.
+void CollectTabOrder(TWinControl& container, std::vector<TWinControl*>& out) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    auto* win = dynamic_cast<TWinControl*>(container.Controls(i));
+    if (win == nullptr) continue;
+    out.push_back(win);
+    CollectTabOrder(*win, out);
+  }
+}
+}  // namespace
+
+void TCustomForm::SelectNext(bool forward) {
+  std::vector<TWinControl*> order;
+  CollectTabOrder(*this, order);
+  if (order.empty()) return;
+  auto current = std::find(order.begin(), order.end(), activeControl_);
+  size_t start = current == order.end() ? (forward ? order.size() - 1 : 0)
+                                        : static_cast<size_t>(current - order.begin());
+  for (size_t step = 1; step <= order.size(); ++step) {
+    size_t i = forward ? (start + step) % order.size()
+                       : (start + order.size() - step % order.size()) % order.size();
+    TWinControl* candidate = order[i];
+    if (candidate->TabStop() && candidate->CanFocus()) {
+      candidate->SetFocus();
+      return;
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 namespace ui {
 
 class TMainMenu;
+class TMenuBar;
 
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter,
                  poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
@@ -69,6 +70,14 @@ class TCustomForm : public TWinControl {
   // The client area's top-left corner in the form's surface.
   TPoint ClientOffset() const { return {0, MenuBarHeight()}; }
   TRect ContentRectOnScreen() const;
+  TMenuBar* MenuBar() const { return menuBar_.get(); }
+
+  // Keyboard input for this form: the menu bar's keys first, then the focused control, then
+  // the dialog keys (Tab and Shift+Tab move the focus, Enter and Escape press the default and
+  // cancel buttons).
+  void HandleKey(Key key, const std::string& character, InputState state);
+  // Moves the focus to the next (or previous) control in tab order that can take it.
+  void SelectNext(bool forward);
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
@@ -99,6 +108,7 @@ class TCustomForm : public TWinControl {
   void Loaded() override;
 
  private:
+  static bool OfferDialogKey(TWinControl& container, Key key);
   SurfaceHints Hints() const;
   void EnsureSurface();
   void PlaceOnShow();
@@ -111,6 +121,7 @@ class TCustomForm : public TWinControl {
   TWindowState windowState_ = wsNormal;
   bool autoScroll_ = true;
   TMainMenu* menu_ = nullptr;
+  std::unique_ptr<TMenuBar> menuBar_;
   TWinControl* activeControl_ = nullptr;
   bool shownOnce_ = false;
   TRect restoredBounds_;
