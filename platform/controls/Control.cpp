@@ -315,18 +315,17 @@ void TControl::Update() {
 
 void TControl::BringToFront() {
   if (parent_ == nullptr) return;
-  parent_->RemoveControl(this);
-  parent_->InsertControl(this);
+  auto& list = parent_->ListFor(this);
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.push_back(this);
   Invalidate();
 }
 
 void TControl::SendToBack() {
   if (parent_ == nullptr) return;
-  TWinControl* p = parent_;
-  p->RemoveControl(this);
-  p->InsertControl(this);
-  auto& list = p->ListFor(this);
-  std::rotate(list.begin(), list.end() - 1, list.end());
+  auto& list = parent_->ListFor(this);
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.insert(list.begin(), this);
   Invalidate();
 }
 

@@ -9,6 +9,14 @@
 #include "controls/Application.h"
 #include "core/MessageQueue.h"
 
+namespace ui {
+// Readable failure messages for geometry.
+inline void PrintTo(const TRect& r, std::ostream* os) {
+  *os << "(" << r.Left << ", " << r.Top << ", " << r.Right << ", " << r.Bottom << ")";
+}
+inline void PrintTo(const TPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+}  // namespace ui
+
 namespace ui::test {
 
 class AppTest : public ::testing::Test {

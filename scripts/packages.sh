@@ -1,0 +1,39 @@
+# The Debian packages the project needs, and a function that installs the missing ones.
+# Sourced by run.sh and test.sh.
+
+BUILD_PACKAGES=(
+  g++ make cmake pkg-config
+  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libx11-dev libxext-dev
+)
+TEST_PACKAGES=(
+  googletest libgtest-dev libgmock-dev
+  libxtst-dev xvfb openbox xdotool x11-utils
+)
+
+# need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as
+# root or through sudo; stops with a clear message when neither is possible.
+need_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+      missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "error: missing Debian packages: ${missing[*]}" >&2
+      echo "       Install them as root (apt-get install ${missing[*]}); this account has no sudo." >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing missing Debian packages: ${missing[*]}"
+  if ! "${sudo[@]}" apt-get update -qq ||
+     ! DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+    echo "error: could not install: ${missing[*]}" >&2
+    exit 1
+  fi
+}

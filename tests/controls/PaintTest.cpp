@@ -1,0 +1,155 @@
+// Painting into the form's surface: controls in child order, graphic controls on their
+// parent's surface, clipping to the parent, and a control that moves itself while painting.
+
+#include "AppFixture.h"
+#include "controls/Form.h"
+#include "controls/GraphicControl.h"
+#include "controls/Panel.h"
+
+namespace ui::test {
+namespace {
+
+// Fills its whole area with one colour.
+class TSwatch : public TGraphicControl {
+ public:
+  TSwatch(TComponent* owner, TColor colour) : TGraphicControl(owner), colour_(colour) {}
+  void Paint() override {
+    Canvas().Brush.Color = colour_;
+    Canvas().FillRect(ClientRect());
+    ++paints;
+  }
+  int paints = 0;
+
+ private:
+  TColor colour_;
+};
+
+// Moves itself to the centre of its parent the first time it paints, as the board photograph
+// does, and records what it sees under a child afterwards.
+class TCentring : public TCustomPanel {
+ public:
+  using TCustomPanel::TCustomPanel;
+  void Paint() override {
+    TCustomPanel::Paint();
+    SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(),
+              Height());
+  }
+};
+
+// Copies what lies under it at its first paint, as the highlight rings do.
+class TCapture : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  void Paint() override {
+    if (captured == 0) captured = Canvas().Pixel(1, 1) | 0xFF000000u;
+  }
+  uint32_t captured = 0;
+};
+
+class PaintTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    form_ = app_->CreateForm<TForm>();
+    form_->SetColor(clWhite);
+    form_->SetClientSize(200, 150);
+  }
+  uint32_t At(const TControl& control, TPoint client) {
+    TPoint origin = control.ClientOrigin();
+    TPoint formOrigin = form_->ClientOrigin();
+    TPoint offset = form_->ClientOffset();
+    return form_->SurfaceBitmap().Pixel(origin.X - formOrigin.X + offset.X + client.X,
+                                        origin.Y - formOrigin.Y + offset.Y + client.Y);
+  }
+  TForm* form_ = nullptr;
+};
+
+TEST_F(PaintTest, ChildrenPaintInOrderAndWindowedOnesAboveGraphicOnes) {
+  auto* panel = new TPanel(form_);
+  panel->SetParent(form_);
+  panel->SetBevelOuter(bvNone);
+  panel->SetBounds(0, 0, 100, 100);
+  auto* red = new TSwatch(form_, clRed);
+  red->SetParent(panel);
+  red->SetBounds(10, 10, 40, 40);
+  auto* blue = new TSwatch(form_, clBlue);
+  blue->SetParent(panel);
+  blue->SetBounds(30, 30, 40, 40);
+  auto* inner = new TPanel(form_);
+  inner->SetBevelOuter(bvNone);
+  inner->SetColor(clLime);
+  inner->SetParent(panel);
+  inner->SetBounds(60, 60, 20, 20);
+  form_->Show();
+  Idle();
+  EXPECT_EQ(At(*panel, {15, 15}), ColorToRGB(clRed));
+  EXPECT_EQ(At(*panel, {35, 35}), ColorToRGB(clBlue));  // later sibling on top
+  EXPECT_EQ(At(*panel, {65, 65}), ColorToRGB(clLime));  // windowed child above graphic ones
+
+  red->BringToFront();
+  Idle();
+  EXPECT_EQ(At(*panel, {35, 35}), ColorToRGB(clRed));
+  EXPECT_EQ(panel->Controls(1), red);
+}
+
+TEST_F(PaintTest, ChildIsClippedToItsParent) {
+  auto* panel = new TPanel(form_);
+  panel->SetParent(form_);
+  panel->SetBevelOuter(bvNone);
+  panel->SetBounds(0, 0, 50, 50);
+  auto* red = new TSwatch(form_, clRed);
+  red->SetParent(panel);
+  red->SetBounds(40, 40, 40, 40);
+  form_->Show();
+  Idle();
+  EXPECT_EQ(At(*form_, {45, 45}), ColorToRGB(clRed));
+  EXPECT_EQ(At(*form_, {55, 55}), ColorToRGB(clWhite));
+}
+
+TEST_F(PaintTest, OnlyInvalidatedPartsArePaintedAgain) {
+  auto* left = new TSwatch(form_, clRed);
+  left->SetParent(form_);
+  left->SetBounds(0, 0, 20, 20);
+  auto* right = new TSwatch(form_, clBlue);
+  right->SetParent(form_);
+  right->SetBounds(100, 0, 20, 20);
+  form_->Show();
+  Idle();
+  int leftBefore = left->paints;
+  int rightBefore = right->paints;
+  right->Invalidate();
+  Idle();
+  EXPECT_EQ(left->paints, leftBefore);
+  EXPECT_EQ(right->paints, rightBefore + 1);
+}
+
+TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
+  auto* image = new TCentring(form_);
+  image->SetParent(form_);
+  image->SetBevelOuter(bvNone);
+  image->SetColor(clRed);
+  image->SetBounds(0, 0, 40, 40);
+  auto* capture = new TCapture(form_);
+  capture->SetParent(image);
+  capture->SetBounds(5, 5, 10, 10);
+  form_->Show();
+  Idle();
+  EXPECT_EQ(image->Left(), (form_->Width() - 40) / 2);
+  // The child painted in the same pass saw its parent's colour, not the form's.
+  EXPECT_EQ(capture->captured & 0xFFFFFF, ColorToRGB(clRed));
+  EXPECT_EQ(At(*image, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(At(*form_, {1, 1}), ColorToRGB(clWhite));
+}
+
+TEST_F(PaintTest, PresentedPixelsReachTheScreen) {
+  auto* red = new TSwatch(form_, clRed);
+  red->SetParent(form_);
+  red->SetBounds(10, 10, 20, 20);
+  form_->Show();
+  Idle();
+  EXPECT_EQ(backend_->ScreenPixel(red->ClientToScreen({5, 5})), ColorToRGB(clRed));
+  EXPECT_EQ(backend_->ScreenPixel(form_->ClientToScreen({50, 50})), ColorToRGB(clWhite));
+}
+
+}  // namespace
+}  // namespace ui::test
