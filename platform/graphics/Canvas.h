@@ -91,7 +91,8 @@ class TCanvas {
   // Text in Font, anti-aliased, with its top-left corner at (x, y); the brush fills the text's
   // cell first unless its style is clear.
   void TextOut(int x, int y, std::string_view text);
-  // As TextOut, clipped to rect.
+  // As TextOut, clipped to rect; the brush, unless clear, fills all of rect rather than only
+  // the text's cell, so that what the rectangle showed before is gone.
   void TextRect(const TRect& rect, int x, int y, std::string_view text);
   TSize TextExtent(std::string_view text) const;
   int TextWidth(std::string_view text) const { return TextExtent(text).cx; }

@@ -1,0 +1,102 @@
+#include "graphics/Bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "core/Exceptions.h"
+#include "graphics/Canvas.h"
+#include "graphics/Jpeg.h"
+
+namespace ui {
+
+namespace {
+constexpr size_t kBytesPerPixel = 4;
+}  // namespace
+
+UI_DEFINE_CLASS(TBitmap, TGraphic)
+
+TBitmap::TBitmap() = default;
+TBitmap::~TBitmap() = default;
+
+void TBitmap::SetSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  // Keeping the overlapping part costs little and spares callers that grow a surface a redraw
+  // of what they had.
+  std::vector<uint8_t> resized(
+      static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerPixel, 0xFF);
+  const size_t keptRow = static_cast<size_t>(std::min(width, width_)) * kBytesPerPixel;
+  for (int y = 0; y < std::min(height, height_); ++y) {
+    std::memcpy(&resized[static_cast<size_t>(y) * static_cast<size_t>(width) * kBytesPerPixel],
+                ScanLine(y), keptRow);
+  }
+  pixels_ = std::move(resized);
+  width_ = width;
+  height_ = height;
+  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
+  Changed();
+}
+
+uint8_t* TBitmap::ScanLine(int y) {
+  return const_cast<uint8_t*>(std::as_const(*this).ScanLine(y));
+}
+
+const uint8_t* TBitmap::ScanLine(int y) const {
+  if (y < 0 || y >= height_) {
+    throw EInvalidGraphic("Scan line index " + std::to_string(y) + " out of range (height " +
+                          std::to_string(height_) + ")");
+  }
+  return &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) * kBytesPerPixel];
+}
+
+uint32_t TBitmap::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  const uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * kBytesPerPixel;
+  return uint32_t{p[2]} | (uint32_t{p[1]} << 8) | (uint32_t{p[0]} << 16);
+}
+
+void TBitmap::SetPixel(int x, int y, uint32_t bbggrr) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = ScanLine(y) + static_cast<size_t>(x) * kBytesPerPixel;
+  p[0] = GetBValue(bbggrr);
+  p[1] = GetGValue(bbggrr);
+  p[2] = GetRValue(bbggrr);
+}
+
+TCanvas& TBitmap::Canvas() {
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(*this);
+  return *canvas_;
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const {
+  if (Empty()) return;
+  // A transparent bitmap leaves out the colour of its bottom-left pixel, as the window
+  // system's pictures always did.
+  std::optional<uint32_t> transparentColor;
+  if (Transparent()) transparentColor = Pixel(0, height_ - 1);
+  canvas.StretchBitmap(rect, *this, Rect(0, 0, width_, height_), transparentColor);
+}
+
+void TBitmap::Assign(const TPersistent& source) {
+  if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source)) {
+    Assign(jpeg->Bitmap());
+    return;
+  }
+  const auto* bitmap = dynamic_cast<const TBitmap*>(&source);
+  if (bitmap == nullptr) {
+    inherited::Assign(source);
+    return;
+  }
+  if (bitmap == this) return;
+  pixels_ = bitmap->pixels_;
+  width_ = bitmap->width_;
+  height_ = bitmap->height_;
+  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
+  Changed();
+}
+
+}  // namespace ui

@@ -1,0 +1,383 @@
+#include "graphics/Canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "graphics/Graphic.h"
+#include "graphics/TextEngine.h"
+
+namespace ui {
+
+namespace {
+
+__extension__ using Wide = __int128;  // exact products of large shapes' squared sizes
+
+constexpr int kDashOn = 18;
+constexpr int kDashPeriod = 24;
+constexpr int kDotOn = 3;
+constexpr int kDotPeriod = 6;
+
+// Whether step number step of a line or outline shows in the pen's pattern.
+bool PenShows(TPenStyle style, int step) {
+  switch (style) {
+    case psDash: return step % kDashPeriod < kDashOn;
+    case psDot: return step % kDotPeriod < kDotOn;
+    case psClear: return false;
+    case psSolid: break;
+  }
+  return true;
+}
+
+TRect Normalised(int x1, int y1, int x2, int y2) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
+}
+
+// Pixel centres inside the ellipse inscribed in box, computed exactly in integers.
+bool InEllipse(const TRect& box, int x, int y) {
+  if (!box.Contains({x, y})) return false;
+  const Wide w = box.Width();
+  const Wide h = box.Height();
+  const Wide dx = Wide{2} * x + 1 - box.Left - box.Right;
+  const Wide dy = Wide{2} * y + 1 - box.Top - box.Bottom;
+  return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+}
+
+// The box with its corners cut by quarters of a cornerWidth x cornerHeight ellipse.
+bool InRoundRect(const TRect& box, int cornerWidth, int cornerHeight, int x, int y) {
+  if (!box.Contains({x, y})) return false;
+  const bool left = 2 * x + 1 < 2 * box.Left + cornerWidth;
+  const bool right = 2 * x + 1 > 2 * box.Right - cornerWidth;
+  const bool top = 2 * y + 1 < 2 * box.Top + cornerHeight;
+  const bool bottom = 2 * y + 1 > 2 * box.Bottom - cornerHeight;
+  if (!(left || right) || !(top || bottom)) return true;
+  const int cornerX = left ? box.Left : box.Right - cornerWidth;
+  const int cornerY = top ? box.Top : box.Bottom - cornerHeight;
+  return InEllipse(Bounds(cornerX, cornerY, cornerWidth, cornerHeight), x, y);
+}
+
+// The perimeter pixels of box in drawing order: clockwise from the top-left corner.
+std::vector<TPoint> Perimeter(const TRect& box) {
+  std::vector<TPoint> points;
+  const int right = box.Right - 1;
+  const int bottom = box.Bottom - 1;
+  for (int x = box.Left; x <= right; ++x) points.push_back({x, box.Top});
+  for (int y = box.Top + 1; y <= bottom; ++y) points.push_back({right, y});
+  if (bottom > box.Top) {
+    for (int x = right - 1; x >= box.Left; --x) points.push_back({x, bottom});
+  }
+  if (right > box.Left) {
+    for (int y = bottom - 1; y > box.Top; --y) points.push_back({box.Left, y});
+  }
+  return points;
+}
+
+int64_t CeilDiv(int64_t n, int64_t d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
+
+// The first pixel whose centre lies right of where edge a-b crosses the centre line of row y.
+int FirstPixelRightOfCrossing(TPoint a, TPoint b, int y) {
+  int64_t num = (2 * int64_t{y} + 1 - 2 * int64_t{a.Y}) * (b.X - a.X);
+  int64_t den = 2 * int64_t{b.Y - a.Y};
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  // crossing = a.X + num / den; the pixel is ceil(crossing - 1/2).
+  return static_cast<int>(CeilDiv(2 * (a.X * den + num) - den, 2 * den));
+}
+
+// Runs [first, last) of row y inside the polygon by the even-odd rule, tested at pixel centres.
+std::vector<std::pair<int, int>> EvenOddRuns(const std::vector<TPoint>& points, int y) {
+  std::vector<int> crossings;
+  for (size_t i = 0; i < points.size(); ++i) {
+    const TPoint a = points[i];
+    const TPoint b = points[(i + 1) % points.size()];
+    // Vertices lie on whole rows and centres on half rows, so no crossing is counted twice.
+    if ((a.Y <= y && b.Y > y) || (b.Y <= y && a.Y > y)) {
+      crossings.push_back(FirstPixelRightOfCrossing(a, b, y));
+    }
+  }
+  std::sort(crossings.begin(), crossings.end());
+  std::vector<std::pair<int, int>> runs;
+  for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+    runs.emplace_back(crossings[i], crossings[i + 1]);
+  }
+  return runs;
+}
+
+// For target offsets first..last-1 into a span of targetSize, the source position under each
+// offset's centre when sourceSize pixels from sourceStart are spread over the span; -1 where
+// that position lies outside 0..limit-1.
+std::vector<int> NearestSamples(int first, int last, int targetSize, int sourceStart,
+                                int sourceSize, int limit) {
+  std::vector<int> samples;
+  samples.reserve(static_cast<size_t>(last - first));
+  for (int offset = first; offset < last; ++offset) {
+    const int64_t s =
+        sourceStart + (2 * int64_t{offset} + 1) * sourceSize / (2 * int64_t{targetSize});
+    samples.push_back(s >= 0 && s < limit ? static_cast<int>(s) : -1);
+  }
+  return samples;
+}
+
+}  // namespace
+
+TCanvas::TCanvas(TBitmap& target)
+    : target_(&target), clip_(Rect(0, 0, target.Width(), target.Height())) {}
+
+TCanvas::TCanvas(TBitmap& target, TPoint origin, TRect clip)
+    : target_(&target), origin_(origin), clip_(clip) {}
+
+void TCanvas::SetClipRect(const TRect& clip) { clip_ = clip; }
+
+TRect TCanvas::VisibleRect() const {
+  const TRect targetArea =
+      Rect(-origin_.X, -origin_.Y, target_->Width() - origin_.X, target_->Height() - origin_.Y);
+  return clip_.Intersect(targetArea);
+}
+
+uint8_t* TCanvas::Writable(int x, int y) {
+  if (!clip_.Contains({x, y})) return nullptr;
+  const int tx = x + origin_.X;
+  const int ty = y + origin_.Y;
+  if (tx < 0 || ty < 0 || tx >= target_->Width() || ty >= target_->Height()) return nullptr;
+  return target_->ScanLine(ty) + static_cast<size_t>(tx) * 4;
+}
+
+void TCanvas::Plot(int x, int y, uint32_t bbggrr) {
+  if (uint8_t* p = Writable(x, y)) {
+    p[0] = GetBValue(bbggrr);
+    p[1] = GetGValue(bbggrr);
+    p[2] = GetRValue(bbggrr);
+  }
+}
+
+void TCanvas::Blend(int x, int y, uint32_t bbggrr, uint8_t alpha) {
+  uint8_t* p = Writable(x, y);
+  if (p == nullptr) return;
+  auto mix = [alpha](uint8_t under, uint8_t over) {
+    return static_cast<uint8_t>((under * (255 - alpha) + over * alpha + 127) / 255);
+  };
+  p[0] = mix(p[0], GetBValue(bbggrr));
+  p[1] = mix(p[1], GetGValue(bbggrr));
+  p[2] = mix(p[2], GetRValue(bbggrr));
+}
+
+void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) {
+  const TRect area = r.Intersect(VisibleRect());
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) Plot(x, y, bbggrr);
+  }
+}
+
+// A pixel of the shape is outline when one of its four neighbours is not in the shape, so the
+// outline always lies inside the box. Curved outlines have no natural start for a dash pattern;
+// they are drawn solid whatever the pen (dashes only ever outline rectangles at design time).
+template <class Inside>
+void TCanvas::FillShape(int x1, int y1, int x2, int y2, Inside inside) {
+  const bool outlined = Pen.Style != psClear;
+  const bool filled = Brush.Style != bsClear;
+  const uint32_t pen = ColorToRGB(Pen.Color);
+  const uint32_t brush = ColorToRGB(Brush.Color);
+  const TRect area = Rect(x1, y1, x2, y2).Intersect(VisibleRect());
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x) {
+      if (!inside(x, y)) continue;
+      const bool edge = outlined && !(inside(x - 1, y) && inside(x + 1, y) &&
+                                      inside(x, y - 1) && inside(x, y + 1));
+      if (edge) {
+        Plot(x, y, pen);
+      } else if (filled) {
+        Plot(x, y, brush);
+      }
+    }
+  }
+}
+
+void TCanvas::DashedOutline(const TRect& box) {
+  const uint32_t pen = ColorToRGB(Pen.Color);
+  const std::vector<TPoint> points = Perimeter(box);
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (PenShows(Pen.Style, static_cast<int>(i))) Plot(points[i].X, points[i].Y, pen);
+  }
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+  const TRect box = Normalised(x1, y1, x2, y2);
+  if (Pen.Style == psDash || Pen.Style == psDot) {
+    if (Brush.Style != bsClear) {
+      FillBox(Rect(box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1),
+              ColorToRGB(Brush.Color));
+    }
+    DashedOutline(box);
+    return;
+  }
+  FillShape(box.Left, box.Top, box.Right, box.Bottom,
+            [&box](int x, int y) { return box.Contains({x, y}); });
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+  const TRect box = Normalised(x1, y1, x2, y2);
+  // Corners larger than the box are cut to it, as the window system does.
+  const int w = std::clamp(cornerWidth, 0, box.Width());
+  const int h = std::clamp(cornerHeight, 0, box.Height());
+  FillShape(box.Left, box.Top, box.Right, box.Bottom,
+            [&box, w, h](int x, int y) { return InRoundRect(box, w, h, x, y); });
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+  const TRect box = Normalised(x1, y1, x2, y2);
+  FillShape(box.Left, box.Top, box.Right, box.Bottom,
+            [&box](int x, int y) { return InEllipse(box, x, y); });
+}
+
+void TCanvas::FillRect(const TRect& r) {
+  if (Brush.Style == bsClear) return;
+  FillBox(r, ColorToRGB(Brush.Color));
+}
+
+void TCanvas::FrameRect(const TRect& r) {
+  if (Brush.Style == bsClear || r.IsEmpty()) return;
+  const uint32_t color = ColorToRGB(Brush.Color);
+  FillBox(Rect(r.Left, r.Top, r.Right, r.Top + 1), color);
+  FillBox(Rect(r.Left, r.Bottom - 1, r.Right, r.Bottom), color);
+  FillBox(Rect(r.Left, r.Top, r.Left + 1, r.Bottom), color);
+  FillBox(Rect(r.Right - 1, r.Top, r.Right, r.Bottom), color);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& points) {
+  if (points.size() < 2) return;
+  if (Brush.Style != bsClear) {
+    const auto [low, high] = std::minmax_element(
+        points.begin(), points.end(), [](TPoint a, TPoint b) { return a.Y < b.Y; });
+    const uint32_t brush = ColorToRGB(Brush.Color);
+    for (int y = low->Y; y < high->Y; ++y) {
+      for (const auto& [first, last] : EvenOddRuns(points, y)) {
+        FillBox(Rect(first, y, last, y + 1), brush);
+      }
+    }
+  }
+  for (size_t i = 0; i < points.size(); ++i) Line(points[i], points[(i + 1) % points.size()]);
+}
+
+// Bresenham's line from one point up to, but not including, the other.
+void TCanvas::Line(TPoint from, TPoint to) {
+  if (Pen.Style == psClear) return;
+  const uint32_t pen = ColorToRGB(Pen.Color);
+  const int dx = std::abs(to.X - from.X);
+  const int dy = -std::abs(to.Y - from.Y);
+  const int stepX = from.X < to.X ? 1 : -1;
+  const int stepY = from.Y < to.Y ? 1 : -1;
+  int error = dx + dy;
+  TPoint p = from;
+  for (int step = 0; p.X != to.X || p.Y != to.Y; ++step) {
+    if (PenShows(Pen.Style, step)) Plot(p.X, p.Y, pen);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      p.X += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      p.Y += stepY;
+    }
+  }
+}
+
+void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
+
+void TCanvas::LineTo(int x, int y) {
+  Line(penPos_, {x, y});
+  penPos_ = {x, y};
+}
+
+uint32_t TCanvas::Pixel(int x, int y) const {
+  return target_->Pixel(x + origin_.X, y + origin_.Y);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color) { Plot(x, y, ColorToRGB(color)); }
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+  graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+}
+
+void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) { graphic.Draw(*this, rect); }
+
+void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
+  StretchBitmap(dest, source.Target(), sourceRect.Offset(source.origin_.X, source.origin_.Y));
+}
+
+void TCanvas::StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                            std::optional<uint32_t> transparentColor) {
+  if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+  const TRect area = dest.Intersect(VisibleRect());
+  if (area.IsEmpty()) return;
+  const std::vector<int> columns =
+      NearestSamples(area.Left - dest.Left, area.Right - dest.Left, dest.Width(),
+                     sourceRect.Left, sourceRect.Width(), bitmap.Width());
+  const std::vector<int> rows =
+      NearestSamples(area.Top - dest.Top, area.Bottom - dest.Top, dest.Height(), sourceRect.Top,
+                     sourceRect.Height(), bitmap.Height());
+  // Read everything before writing anything: source and target may be the same bitmap.
+  std::vector<std::optional<uint32_t>> block;
+  block.reserve(rows.size() * columns.size());
+  for (int row : rows) {
+    for (int column : columns) {
+      block.push_back(row < 0 || column < 0 ? std::nullopt
+                                            : std::optional(bitmap.Pixel(column, row)));
+    }
+  }
+  auto it = block.begin();
+  for (int y = area.Top; y < area.Bottom; ++y) {
+    for (int x = area.Left; x < area.Right; ++x, ++it) {
+      if (*it && *it != transparentColor) Plot(x, y, **it);
+    }
+  }
+}
+
+TSize TCanvas::TextExtent(std::string_view text) const {
+  const TextLayout layout = LayOutText(Font, text);
+  return {layout.width, layout.ascent + layout.descent};
+}
+
+void TCanvas::TextOut(int x, int y, std::string_view text) {
+  const TextLayout layout = LayOutText(Font, text);
+  if (Brush.Style != bsClear) {
+    FillBox(Bounds(x, y, layout.width, layout.ascent + layout.descent), ColorToRGB(Brush.Color));
+  }
+  PaintText(layout, x, y);
+}
+
+void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
+  const TextLayout layout = LayOutText(Font, text);
+  const TRect saved = clip_;
+  clip_ = clip_.Intersect(rect);
+  // The brush covers the whole rectangle, not only the text, so stale text never shows.
+  if (Brush.Style != bsClear) FillBox(rect, ColorToRGB(Brush.Color));
+  PaintText(layout, x, y);
+  clip_ = saved;
+}
+
+void TCanvas::PaintText(const TextLayout& layout, int x, int y) {
+  const uint32_t color = ColorToRGB(Font.Color());
+  for (const PlacedGlyph& glyph : layout.glyphs) {
+    const GlyphImage& image = *glyph.image;
+    for (int row = 0; row < image.rows; ++row) {
+      for (int column = 0; column < image.width; ++column) {
+        const uint8_t coverage = image.coverage[static_cast<size_t>(row * image.width + column)];
+        if (coverage != 0) Blend(x + glyph.x + column, y + glyph.y + row, color, coverage);
+      }
+    }
+  }
+  const int baseline = y + layout.ascent;
+  if (Font.Style().Has(fsUnderline)) {
+    const int row = baseline + std::clamp(layout.descent - 1, 0, 1);
+    FillBox(Rect(x, row, x + layout.width, row + 1), color);
+  }
+  if (Font.Style().Has(fsStrikeOut)) {
+    const int row = baseline - std::max(1, layout.ascent / 3);
+    FillBox(Rect(x, row, x + layout.width, row + 1), color);
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,137 @@
+#include "graphics/Jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+// After the standard headers: it uses FILE and size_t without declaring them.
+#include <jpeglib.h>
+
+#include "core/Exceptions.h"
+#include "graphics/Canvas.h"
+
+namespace ui {
+
+namespace {
+
+// Pictures beyond this many pixels are refused rather than risking memory on a bad header.
+constexpr unsigned long long kMaxPixels = 1ull << 26;
+
+// Everything the decoder hands back, in plain storage: the decoding frame below is left by
+// longjmp, which must never skip a destructor.
+struct Decoded {
+  unsigned char* pixels = nullptr;  // malloc'ed BGRX rows, top first
+  unsigned width = 0;
+  unsigned height = 0;
+  bool tooLarge = false;
+  char message[JMSG_LENGTH_MAX] = {};
+};
+
+struct ErrorManager {
+  jpeg_error_mgr base;
+  std::jmp_buf jump;
+};
+
+[[noreturn]] void Fail(j_common_ptr info) {
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+  std::longjmp(manager->jump, 1);
+}
+
+// A warning (level -1) means damaged data: a truncated file would otherwise decode with its
+// missing part grey. Trace messages (levels 0 and up) are ignored.
+void OnMessage(j_common_ptr info, int level) {
+  if (level < 0) Fail(info);
+}
+
+// Returns true with out.pixels filled, or false with out.message set. C-style on purpose.
+bool DecodeToBuffer(const unsigned char* data, unsigned long size, Decoded& out) {
+  jpeg_decompress_struct info;
+  ErrorManager errors;
+  info.err = jpeg_std_error(&errors.base);
+  errors.base.error_exit = Fail;
+  errors.base.emit_message = OnMessage;
+  if (setjmp(errors.jump) != 0) {
+    (*info.err->format_message)(reinterpret_cast<j_common_ptr>(&info), out.message);
+    jpeg_destroy_decompress(&info);
+    std::free(out.pixels);
+    out.pixels = nullptr;
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, size);
+  jpeg_read_header(&info, TRUE);
+  // Checked before decompression starts: a progressive picture is buffered whole from there on.
+  if (static_cast<unsigned long long>(info.image_width) * info.image_height > kMaxPixels) {
+    out.tooLarge = true;
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  info.out_color_space = JCS_EXT_BGRX;
+  jpeg_start_decompress(&info);
+  const size_t stride = static_cast<size_t>(info.output_width) * 4;
+  out.pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+  if (out.pixels == nullptr) {
+    std::snprintf(out.message, sizeof out.message, "out of memory");
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW row = out.pixels + stride * info.output_scanline;
+    jpeg_read_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_decompress(&info);
+  out.width = info.output_width;
+  out.height = info.output_height;
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+}  // namespace
+
+void DecodeJpeg(const Bytes& data, TBitmap& into) {
+  if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) {
+    throw EInvalidGraphic("not a JPEG picture: the data does not start with a JPEG marker");
+  }
+  Decoded decoded;
+  const bool ok = DecodeToBuffer(data.data(), data.size(), decoded);
+  std::unique_ptr<unsigned char, decltype(&std::free)> pixels(decoded.pixels, &std::free);
+  if (decoded.tooLarge) throw EInvalidGraphic("JPEG picture is too large to show");
+  if (!ok) throw EInvalidGraphic(std::string("JPEG picture is damaged: ") + decoded.message);
+  into.SetSize(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
+  const size_t stride = static_cast<size_t>(decoded.width) * 4;
+  for (unsigned y = 0; y < decoded.height; ++y) {
+    std::memcpy(into.ScanLine(static_cast<int>(y)), pixels.get() + stride * y, stride);
+  }
+}
+
+UI_DEFINE_CLASS(TJPEGImage, TGraphic)
+
+TJPEGImage::TJPEGImage() = default;
+TJPEGImage::~TJPEGImage() = default;
+
+void TJPEGImage::LoadFromBytes(const Bytes& data) {
+  TBitmap decoded;
+  DecodeJpeg(data, decoded);
+  bitmap_.Assign(decoded);
+  encoded_ = data;
+  Changed();
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const { bitmap_.Draw(canvas, rect); }
+
+void TJPEGImage::Assign(const TPersistent& source) {
+  const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
+  if (jpeg == nullptr) {
+    inherited::Assign(source);
+    return;
+  }
+  if (jpeg == this) return;
+  bitmap_.Assign(jpeg->bitmap_);
+  encoded_ = jpeg->encoded_;
+  Changed();
+}
+
+}  // namespace ui

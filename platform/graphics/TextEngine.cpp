@@ -1,0 +1,230 @@
+#include "graphics/TextEngine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SIZES_H
+#include FT_SYNTHESIS_H
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <tuple>
+#include <unordered_map>
+
+#include "core/Exceptions.h"
+#include "core/Types.h"
+#include "graphics/Font.h"
+#include "graphics/Utf8.h"
+
+namespace ui {
+
+namespace {
+
+using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+
+int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
+
+FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
+  PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+  FcChar8* file = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
+    throw EFontError("no installed font for '" + name +
+                     "': fontconfig found no font file to use instead");
+  }
+  FontMatch found;
+  found.file = reinterpret_cast<const char*>(file);
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
+  int weight = FC_WEIGHT_REGULAR;
+  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  int slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
+  found.embolden = bold && weight < FC_WEIGHT_DEMIBOLD;
+  found.oblique = italic && slant == FC_SLANT_ROMAN;
+  return found;
+}
+
+GlyphImage CopyCoverage(const FT_Bitmap& bitmap) {
+  GlyphImage image;
+  image.width = static_cast<int>(bitmap.width);
+  image.rows = static_cast<int>(bitmap.rows);
+  image.coverage.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.rows));
+  for (int row = 0; row < image.rows; ++row) {
+    const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+    uint8_t* dest = &image.coverage[static_cast<size_t>(row * image.width)];
+    for (int column = 0; column < image.width; ++column) {
+      if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+        const bool set = (source[column / 8] & (0x80 >> (column % 8))) != 0;
+        dest[column] = set ? 255 : 0;
+      } else {
+        dest[column] = source[column];
+      }
+    }
+  }
+  return image;
+}
+
+// One face at one em size, with the glyphs rendered at that size so far.
+struct SizedFace {
+  FT_Face face = nullptr;
+  FT_Size size = nullptr;
+  bool embolden = false;
+  bool oblique = false;
+  int ascent = 0;
+  int descent = 0;
+  std::unordered_map<FT_UInt, GlyphImage> glyphs;  // elements never move once inserted
+};
+
+// FreeType starts on first use and lives as long as the process; the lock keeps the caches
+// whole should a second thread ever measure text.
+class Engine {
+ public:
+  static Engine& Instance() {
+    static Engine engine;
+    return engine;
+  }
+
+  std::mutex& Lock() { return lock_; }
+
+  const FontMatch& Match(const std::string& name, bool bold, bool italic) {
+    auto key = std::make_tuple(name, bold, italic);
+    auto it = matches_.find(key);
+    if (it == matches_.end()) it = matches_.emplace(key, AskFontconfig(name, bold, italic)).first;
+    return it->second;
+  }
+
+  FT_Face Face(const FontMatch& match) {
+    auto key = std::make_pair(match.file, match.index);
+    auto it = faces_.find(key);
+    if (it != faces_.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library_, match.file.c_str(), match.index, &face) != 0) {
+      throw EFontError("cannot load the font file '" + match.file + "'");
+    }
+    faces_.emplace(key, face);
+    return face;
+  }
+
+  SizedFace& Sized(const FontMatch& match, int emPixels) {
+    auto key = std::make_tuple(match.file, match.index, emPixels, match.embolden, match.oblique);
+    auto it = sizes_.find(key);
+    if (it != sizes_.end()) {
+      FT_Activate_Size(it->second.size);
+      return it->second;
+    }
+    SizedFace sized;
+    sized.face = Face(match);
+    sized.embolden = match.embolden;
+    sized.oblique = match.oblique;
+    if (FT_New_Size(sized.face, &sized.size) != 0 || FT_Activate_Size(sized.size) != 0 ||
+        FT_Set_Pixel_Sizes(sized.face, 0, static_cast<FT_UInt>(emPixels)) != 0) {
+      throw EFontError("the font file '" + match.file + "' has no size of " +
+                       std::to_string(emPixels) + " pixels");
+    }
+    sized.ascent = CeilPixels(sized.size->metrics.ascender);
+    sized.descent = CeilPixels(-sized.size->metrics.descender);
+    return sizes_.emplace(key, std::move(sized)).first->second;
+  }
+
+  // The glyph at the active size of sized.
+  const GlyphImage& Glyph(SizedFace& sized, FT_UInt index) {
+    auto it = sized.glyphs.find(index);
+    if (it == sized.glyphs.end()) it = sized.glyphs.emplace(index, Render(sized, index)).first;
+    return it->second;
+  }
+
+ private:
+  Engine() {
+    if (FT_Init_FreeType(&library_) != 0) throw EFontError("the font engine failed to start");
+  }
+  ~Engine() {
+    for (auto& [key, face] : faces_) FT_Done_Face(face);  // frees the sizes too
+    FT_Done_FreeType(library_);
+  }
+
+  // A glyph that cannot be loaded or rendered is left out rather than failing the whole text.
+  static GlyphImage Render(const SizedFace& sized, FT_UInt index) {
+    if (FT_Load_Glyph(sized.face, index, FT_LOAD_DEFAULT) != 0) return {};
+    FT_GlyphSlot slot = sized.face->glyph;
+    if (sized.oblique) FT_GlyphSlot_Oblique(slot);
+    if (sized.embolden) FT_GlyphSlot_Embolden(slot);
+    GlyphImage image;
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0) image = CopyCoverage(slot->bitmap);
+    image.left = slot->bitmap_left;
+    image.top = slot->bitmap_top;
+    image.advance = slot->advance.x;
+    return image;
+  }
+
+  FT_Library library_ = nullptr;
+  std::mutex lock_;
+  std::map<std::tuple<std::string, bool, bool>, FontMatch> matches_;
+  std::map<std::pair<std::string, int>, FT_Face> faces_;
+  std::map<std::tuple<std::string, int, int, bool, bool>, SizedFace> sizes_;
+};
+
+const FontMatch& MatchOf(Engine& engine, const TFont& font) {
+  return engine.Match(font.Name(), font.Style().Has(fsBold), font.Style().Has(fsItalic));
+}
+
+}  // namespace
+
+FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
+  Engine& engine = Engine::Instance();
+  std::lock_guard guard(engine.Lock());
+  return engine.Match(name, bold, italic);
+}
+
+TextLayout LayOutText(const TFont& font, std::string_view text) {
+  const int emPixels = font.PixelSize();
+  Engine& engine = Engine::Instance();
+  std::lock_guard guard(engine.Lock());
+  SizedFace& sized = engine.Sized(MatchOf(engine, font), emPixels);
+  TextLayout layout;
+  layout.ascent = sized.ascent;
+  layout.descent = sized.descent;
+  const bool kerning = FT_HAS_KERNING(sized.face);
+  FT_Pos pen = 0;
+  FT_UInt previous = 0;
+  for (char32_t c : DecodeUtf8(text)) {
+    const FT_UInt index = FT_Get_Char_Index(sized.face, c);
+    FT_Vector delta{0, 0};
+    if (kerning && previous != 0 && index != 0 &&
+        FT_Get_Kerning(sized.face, previous, index, FT_KERNING_DEFAULT, &delta) == 0) {
+      pen += delta.x;
+    }
+    const GlyphImage& glyph = engine.Glyph(sized, index);
+    layout.glyphs.push_back({RoundPixels(pen) + glyph.left, sized.ascent - glyph.top, &glyph});
+    pen += glyph.advance;
+    previous = index;
+  }
+  layout.width = std::max(0, RoundPixels(pen));
+  return layout;
+}
+
+int EmSizeForCellHeight(const TFont& font, int cellHeight) {
+  Engine& engine = Engine::Instance();
+  std::lock_guard guard(engine.Lock());
+  FT_Face face = engine.Face(MatchOf(engine, font));
+  const long cellUnits = face->ascender - face->descender;
+  if (!FT_IS_SCALABLE(face) || cellUnits <= 0) return cellHeight;
+  return std::max(1, Round(static_cast<double>(cellHeight) * face->units_per_EM /
+                           static_cast<double>(cellUnits)));
+}
+
+}  // namespace ui
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig 2.14 loses a few bytes while it parses its configuration, once per process. The
+// leak checker would otherwise fail every program that shows text; it asks for this function.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif

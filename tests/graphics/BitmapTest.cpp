@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "core/ClassInfo.h"
+#include "core/Exceptions.h"
+#include "graphics/Bitmap.h"
+#include "graphics/Canvas.h"
+#include "PixelArt.h"
+
+namespace ui {
+namespace {
+
+// Each pixel a colour of its own, so that any misplaced pixel shows.
+void Paint(TBitmap& bitmap, int width, int height) {
+  bitmap.SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      bitmap.SetPixel(x, y,
+                      RGB(static_cast<uint8_t>(10 + x * 20), static_cast<uint8_t>(y * 30), 7));
+    }
+  }
+}
+
+TEST(Bitmap, NewPixelsAreWhiteWhenItGrows) {
+  TBitmap bitmap;
+  bitmap.SetSize(2, 2);
+  bitmap.SetPixel(0, 0, clNavy);
+  bitmap.SetSize(4, 3);
+  ASSERT_EQ(bitmap.Width(), 4);
+  ASSERT_EQ(bitmap.Height(), 3);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      if (x >= 2 || y >= 2) {
+        EXPECT_EQ(bitmap.Pixel(x, y), 0xFFFFFFu) << x << "," << y;
+      }
+    }
+  }
+}
+
+// A pure colour lands in exactly one of the blue, green, red bytes of its pixel.
+struct ByteOrderCase {
+  const char* name;
+  TColor color;
+  int byte;
+};
+
+class ScanLineByteOrder : public ::testing::TestWithParam<ByteOrderCase> {};
+
+TEST_P(ScanLineByteOrder, IsBlueGreenRedUnused) {
+  TBitmap bitmap;
+  bitmap.SetSize(3, 2);
+  bitmap.SetPixel(1, 1, GetParam().color);
+  const uint8_t* pixel = bitmap.ScanLine(1) + 4;
+  for (int b = 0; b < 3; ++b) EXPECT_EQ(pixel[b], b == GetParam().byte ? 0xFF : 0x00) << b;
+  EXPECT_EQ(bitmap.ScanLine(0)[4], 0xFF) << "the row above is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, ScanLineByteOrder,
+                         ::testing::Values(ByteOrderCase{"Red", clRed, 2},
+                                           ByteOrderCase{"Green", clLime, 1},
+                                           ByteOrderCase{"Blue", clBlue, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Bitmap, ScanLineWritesShowInPixel) {
+  TBitmap bitmap;
+  bitmap.SetSize(2, 1);
+  uint8_t* row = bitmap.ScanLine(0);
+  row[4] = 0x11;  // blue
+  row[5] = 0x22;  // green
+  row[6] = 0x33;  // red
+  EXPECT_EQ(bitmap.Pixel(1, 0), 0x112233u);
+}
+
+TEST(Bitmap, OutOfRangeAccess) {
+  TBitmap bitmap;
+  bitmap.SetSize(2, 2);
+  EXPECT_EQ(bitmap.Pixel(-1, 0), 0u);
+  EXPECT_EQ(bitmap.Pixel(2, 0), 0u);
+  EXPECT_EQ(bitmap.Pixel(0, 2), 0u);
+  bitmap.SetPixel(5, 5, clBlack);  // ignored, as a write outside the surface is
+  EXPECT_THROW(bitmap.ScanLine(2), EInvalidGraphic);
+  EXPECT_THROW(bitmap.ScanLine(-1), EInvalidGraphic);
+}
+
+TEST(Bitmap, ChangesAreAnnouncedOnlyWhenSomethingChanged) {
+  TBitmap bitmap;
+  int changes = 0;
+  bitmap.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &bitmap);
+    ++changes;
+  };
+  bitmap.SetSize(3, 3);
+  EXPECT_EQ(changes, 1);
+  bitmap.SetSize(3, 3);
+  EXPECT_EQ(changes, 1);
+  bitmap.SetTransparent(true);
+  EXPECT_EQ(changes, 2);
+  EXPECT_TRUE(bitmap.Transparent());
+  bitmap.SetTransparent(true);
+  EXPECT_EQ(changes, 2);
+}
+
+TEST(Bitmap, CanvasIsMadeOnceAndFollowsTheSize) {
+  TBitmap bitmap;
+  TCanvas& canvas = bitmap.Canvas();
+  EXPECT_EQ(&bitmap.Canvas(), &canvas);
+  EXPECT_EQ(&canvas.Target(), &bitmap);
+  bitmap.SetSize(5, 4);
+  canvas.Brush.Color = clRed;
+  canvas.FillRect(Rect(0, 0, 5, 4));
+  EXPECT_EQ(bitmap.Pixel(4, 3), ColorToRGB(clRed));
+}
+
+TEST(Bitmap, DrawsOneToOneExactly) {
+  TBitmap source;
+  Paint(source, 5, 4);
+  TBitmap target;
+  target.SetSize(9, 7);
+  target.Canvas().Draw(2, 1, source);
+  for (int y = 0; y < 7; ++y) {
+    for (int x = 0; x < 9; ++x) {
+      const bool inside = x >= 2 && x < 7 && y >= 1 && y < 5;
+      const uint32_t expected = inside ? source.Pixel(x - 2, y - 1) : 0xFFFFFFu;
+      EXPECT_EQ(target.Pixel(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(Bitmap, TransparentBitmapLeavesOutItsBottomLeftColour) {
+  TBitmap source;
+  source.SetSize(2, 2);
+  source.SetPixel(0, 0, clBlue);
+  source.SetPixel(1, 0, clRed);
+  source.SetPixel(0, 1, clLime);  // the colour that is left out
+  source.SetPixel(1, 1, clLime);
+  source.SetTransparent(true);
+  TBitmap target;
+  target.SetSize(2, 2);
+  target.Canvas().Draw(0, 0, source);
+  EXPECT_EQ(target.Pixel(0, 0), ColorToRGB(clBlue));
+  EXPECT_EQ(target.Pixel(1, 0), ColorToRGB(clRed));
+  EXPECT_EQ(target.Pixel(0, 1), 0xFFFFFFu);
+  EXPECT_EQ(target.Pixel(1, 1), 0xFFFFFFu);
+}
+
+TEST(Bitmap, AssignCopiesSizeAndPixels) {
+  TBitmap source;
+  Paint(source, 3, 2);
+  TBitmap copy;
+  int changes = 0;
+  copy.OnChange = [&](TObject*) { ++changes; };
+  copy.Assign(source);
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(copy.Width(), 3);
+  ASSERT_EQ(copy.Height(), 2);
+  EXPECT_TRUE(testing::Differences(copy, source).empty());
+  source.SetPixel(0, 0, clBlack);
+  EXPECT_NE(copy.Pixel(0, 0), source.Pixel(0, 0)) << "the copy has its own pixels";
+}
+
+TEST(Bitmap, AssignFromSomethingElseIsRefused) {
+  TBitmap bitmap;
+  TPersistent other;
+  EXPECT_THROW(bitmap.Assign(other), EInvalidCast);
+}
+
+TEST(Bitmap, ClassInformation) {
+  EXPECT_EQ(TBitmap().ClassName(), "TBitmap");
+  EXPECT_TRUE(TBitmap::StaticClass().InheritsFrom(TGraphic::StaticClass()));
+  EXPECT_EQ(TGraphic::StaticClass().Name(), "TGraphic");
+  EXPECT_FALSE(TGraphic::StaticClass().CanCreate());
+}
+
+}  // namespace
+}  // namespace ui
