@@ -1,0 +1,418 @@
+#include "backend/x11/X11Backend.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xproto.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "backend/x11/X11BackendImpl.h"
+#include "core/Exceptions.h"
+#include "graphics/Bitmap.h"
+
+namespace ui {
+
+std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass) {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::string name = XDisplayName(nullptr);
+    std::string which = name.empty() ? "(DISPLAY is not set)" : "'" + name + "' (DISPLAY)";
+    throw EDisplayLost("Cannot open the X display " + which +
+                       ". Start the program inside an X session, or under a virtual display "
+                       "such as xvfb-run.");
+  }
+  try {
+    return std::make_unique<x11::X11Backend>(display, programClass);
+  } catch (...) {
+    XCloseDisplay(display);
+    throw;
+  }
+}
+
+}  // namespace ui
+
+namespace ui::x11 {
+
+namespace {
+constexpr long kSurfaceEvents = ExposureMask | StructureNotifyMask | KeyPressMask |
+                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                EnterWindowMask | LeaveWindowMask | FocusChangeMask |
+                                PropertyChangeMask;
+constexpr unsigned long kRed = 0xFF0000;
+constexpr unsigned long kGreen = 0x00FF00;
+constexpr unsigned long kBlue = 0x0000FF;
+
+bool HasPixelsOf32Bits(Display* display, int depth) {
+  int count = 0;
+  XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+  bool found = false;
+  for (int i = 0; i < count; ++i) {
+    if (formats[i].depth == depth) found = formats[i].bits_per_pixel == 32;
+  }
+  XFree(formats);
+  return found;
+}
+
+// A true-colour visual whose pixels are our bitmap's bytes as they are: 0x00RRGGBB in 32 bits.
+XVisualInfo ChooseVisual(Display* display, int screen) {
+  for (int depth : {24, 32}) {
+    XVisualInfo want{};
+    want.screen = screen;
+    want.depth = depth;
+    want.c_class = TrueColor;
+    want.red_mask = kRed;
+    want.green_mask = kGreen;
+    want.blue_mask = kBlue;
+    long mask = VisualScreenMask | VisualDepthMask | VisualClassMask | VisualRedMaskMask |
+                VisualGreenMaskMask | VisualBlueMaskMask;
+    int count = 0;
+    XVisualInfo* found = XGetVisualInfo(display, mask, &want, &count);
+    if (found == nullptr) continue;
+    XVisualInfo chosen = found[0];
+    XFree(found);
+    if (HasPixelsOf32Bits(display, depth)) return chosen;
+  }
+  throw Exception("The X display '" + std::string(XDisplayString(display)) +
+                  "' offers no 24-bit true-colour visual with 32-bit pixels");
+}
+
+GC CreateGc(Display* display, Window root, int depth) {
+  Pixmap pixmap = XCreatePixmap(display, root, 1, 1, static_cast<unsigned>(depth));
+  XGCValues values{};
+  values.graphics_exposures = False;
+  GC gc = XCreateGC(display, pixmap, GCGraphicsExposures, &values);
+  XFreePixmap(display, pixmap);
+  return gc;
+}
+
+Window CreateUtilityWindow(Display* display, Window root) {
+  Window window = XCreateSimpleWindow(display, root, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(display, window, PropertyChangeMask);
+  return window;
+}
+
+unsigned Extent(int size) { return static_cast<unsigned>(std::max(1, size)); }
+}  // namespace
+
+X11Backend::X11Backend(Display* display, std::string programClass)
+    : display_(display),
+      programClass_(std::move(programClass)),
+      screen_(XDefaultScreen(display)),
+      root_(XRootWindow(display, screen_)),
+      atoms_(display),
+      trap_(display, [this](const XErrorEvent& error) { return Harmless(error); }),
+      utilityWindow_(CreateUtilityWindow(display, root_)),
+      clipboard_(display, atoms_, utilityWindow_) {
+  XVisualInfo visual = ChooseVisual(display_, screen_);
+  visual_ = visual.visual;
+  depth_ = visual.depth;
+  colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
+  gc_ = CreateGc(display_, root_, depth_);
+  Done();
+}
+
+X11Backend::~X11Backend() {
+  for (auto& [id, s] : surfaces_) XDestroyWindow(display_, s.window);
+  XDestroyWindow(display_, utilityWindow_);
+  XFreeGC(display_, gc_);
+  XFreeColormap(display_, colormap_);
+  XCloseDisplay(display_);
+}
+
+X11Backend::Surface& X11Backend::Get(SurfaceId surface) {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end()) {
+    throw EInvalidOperation("No window for surface " + std::to_string(surface));
+  }
+  return it->second;
+}
+
+bool X11Backend::Harmless(const XErrorEvent& error) const {
+  // A window we or the window manager destroyed while a request about it was on its way.
+  bool gone = (error.error_code == BadWindow || error.error_code == BadDrawable) &&
+              byWindow_.count(error.resourceid) == 0 && error.resourceid != utilityWindow_;
+  // The window was unmapped between our look and the focus request.
+  bool focusRace = error.error_code == BadMatch && error.request_code == X_SetInputFocus;
+  return gone || focusRace;
+}
+
+void X11Backend::Done() {
+  XFlush(display_);
+  trap_.ThrowIfError();
+}
+
+Window X11Backend::NewWindow(SurfaceKind kind, TRect frame) {
+  XSetWindowAttributes a{};
+  a.background_pixmap = None;  // the program paints every pixel; no flash of a background
+  a.border_pixel = 0;
+  a.colormap = colormap_;
+  a.event_mask = kSurfaceEvents;
+  a.override_redirect = kind == SurfaceKind::Popup ? True : False;
+  a.bit_gravity = NorthWestGravity;
+  unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask |
+                       CWOverrideRedirect | CWBitGravity;
+  return XCreateWindow(display_, root_, frame.Left, frame.Top, Extent(frame.Width()),
+                       Extent(frame.Height()), 0, depth_, InputOutput, visual_, mask, &a);
+}
+
+SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
+  FrameExtents e = hints.kind == SurfaceKind::Popup ? FrameExtents{} : Extents(hints.kind);
+  SurfaceId id = nextId_++;
+  Surface& s = surfaces_[id];
+  s.content = content;
+  s.window = NewWindow(hints.kind, {content.Left - e.left, content.Top - e.top,
+                                    content.Right - e.left, content.Bottom - e.top});
+  byWindow_[s.window] = id;
+  order_.push_back(id);
+
+  SetClass(display_, s.window, programClass_);
+  Atom protocols[] = {atoms_.WM_DELETE_WINDOW};
+  XSetWMProtocols(display_, s.window, protocols, 1);
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  XSetWMHints(display_, s.window, &wmHints);
+  s.hints = hints;
+  SetTitle(display_, atoms_, s.window, hints.title);
+  SetWindowType(display_, atoms_, s.window, hints.kind);
+  if (auto owner = surfaces_.find(hints.transientFor); owner != surfaces_.end()) {
+    SetTransientFor(display_, s.window, owner->second.window);
+  }
+  UpdateSizeHints(s);
+  Done();
+  return id;
+}
+
+void X11Backend::DestroySurface(SurfaceId surface) {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end()) return;
+  if (grabbed_ == surface) {
+    XUngrabPointer(display_, CurrentTime);
+    grabbed_ = 0;
+  }
+  if (focusOnMap_ == surface) focusOnMap_ = 0;
+  if (focusedWindow_ == it->second.window) focusedWindow_ = None;
+  XDestroyWindow(display_, it->second.window);
+  byWindow_.erase(it->second.window);
+  surfaces_.erase(it);
+  order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
+  // Events already queued for the window find no surface and are dropped.
+  Done();
+}
+
+void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
+  Surface& s = Get(surface);
+  SurfaceHints old = s.hints;
+  s.hints = hints;
+  ApplyHints(s, old);
+  Done();
+}
+
+// Writes what changed from old to the window's properties.
+void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
+  const SurfaceHints& now = s.hints;
+  if (now.title != old.title) SetTitle(display_, atoms_, s.window, now.title);
+  if (now.kind != old.kind) {
+    SetWindowType(display_, atoms_, s.window, now.kind);
+    XSetWindowAttributes a{};
+    a.override_redirect = now.kind == SurfaceKind::Popup ? True : False;
+    XChangeWindowAttributes(display_, s.window, CWOverrideRedirect, &a);
+  }
+  if (now.transientFor != old.transientFor) {
+    auto owner = surfaces_.find(now.transientFor);
+    SetTransientFor(display_, s.window, owner != surfaces_.end() ? owner->second.window : None);
+  }
+  if (now.minContentSize != old.minContentSize || now.resizable != old.resizable) {
+    UpdateSizeHints(s);
+  }
+  if (s.mapState == MapState::Mapped && now.kind != SurfaceKind::Popup) {
+    RequestStateChange(display_, atoms_, s.window, s.told, StateOf(now));
+    s.told = StateOf(now);
+  }
+  if (now.stayOnTop != old.stayOnTop) KeepLayers();
+}
+
+void X11Backend::UpdateSizeHints(const Surface& s) {
+  SetSizeHints(display_, s.window, s.hints.minContentSize, !s.hints.resizable,
+               {s.content.Width(), s.content.Height()});
+}
+
+FrameExtents X11Backend::FrameOf(const Surface& s) {
+  return s.hints.kind == SurfaceKind::Popup ? FrameExtents{} : Extents(s.hints.kind);
+}
+
+void X11Backend::SetContent(SurfaceId surface, TRect content) {
+  Surface& s = Get(surface);
+  if (content == s.content) return;
+  // A maximised window's place is the window manager's to choose.
+  if (s.hints.maximized && s.hints.kind != SurfaceKind::Popup && HasWindowManager()) return;
+  bool resized = content.Width() != s.content.Width() || content.Height() != s.content.Height();
+  s.content = content;
+  if (resized && !s.hints.resizable) UpdateSizeHints(s);
+  // Window managers place the frame where a window asks to be (north-west gravity).
+  FrameExtents e = FrameOf(s);
+  XMoveResizeWindow(display_, s.window, content.Left - e.left, content.Top - e.top,
+                    Extent(content.Width()), Extent(content.Height()));
+  Done();
+}
+
+void X11Backend::Show(SurfaceId surface, bool visible) {
+  Surface& s = Get(surface);
+  if (s.visible == visible) return;
+  s.visible = visible;
+  if (visible) {
+    // A window manager drops the state of a withdrawn window; it starts afresh at each map.
+    if (s.hints.kind != SurfaceKind::Popup) {
+      s.told = StateOf(s.hints);
+      SetStateProperty(display_, atoms_, s.window, s.told);
+    }
+    XMapWindow(display_, s.window);
+    s.mapState = MapState::Mapping;
+    KeepLayers();
+  } else {
+    XWithdrawWindow(display_, s.window, screen_);
+    s.mapState = MapState::Unmapped;
+    if (focusOnMap_ == surface) focusOnMap_ = 0;
+  }
+  Done();
+}
+
+int X11Backend::Layer(const Surface& s) const {
+  if (s.hints.kind == SurfaceKind::Popup) return 2;
+  return s.hints.stayOnTop ? 1 : 0;
+}
+
+void X11Backend::Raise(SurfaceId surface) {
+  Surface& s = Get(surface);
+  order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
+  order_.push_back(surface);
+  XRaiseWindow(display_, s.window);
+  KeepLayers();
+  Done();
+}
+
+// Popups stay above everything, and without a window manager, which would keep
+// _NET_WM_STATE_ABOVE, stay-on-top windows stay above the others.
+void X11Backend::KeepLayers() {
+  std::vector<Window> topFirst;
+  int lowest = HasWindowManager() ? 2 : 0;
+  for (int layer = 2; layer >= lowest; --layer) {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+      const Surface& s = surfaces_.at(*it);
+      if (s.visible && Layer(s) == layer) topFirst.push_back(s.window);
+    }
+  }
+  if (topFirst.empty()) return;
+  XRaiseWindow(display_, topFirst.front());
+  XRestackWindows(display_, topFirst.data(), static_cast<int>(topFirst.size()));
+}
+
+void X11Backend::Focus(SurfaceId surface) {
+  auto it = surfaces_.find(surface);
+  if (it == surfaces_.end() || !it->second.visible) return;
+  if (it->second.mapState != MapState::Mapped) {
+    focusOnMap_ = surface;
+    return;
+  }
+  Activate(it->second);
+  Done();
+}
+
+void X11Backend::Activate(const Surface& s) {
+  if (s.hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_ACTIVE_WINDOW)) {
+    constexpr long kFromApplication = 1;
+    SendToWindowManager(display_, s.window, atoms_.NET_ACTIVE_WINDOW, kFromApplication,
+                        static_cast<long>(lastEventTime_), static_cast<long>(focusedWindow_));
+    return;
+  }
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display_, s.window, &attributes) ||
+      attributes.map_state != IsViewable) {
+    return;
+  }
+  XSetInputFocus(display_, s.window, RevertToParent, CurrentTime);
+}
+
+void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) {
+  Surface& s = Get(surface);
+  TRect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  if (area.IsEmpty()) return;
+  // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
+  XImage image{};
+  image.width = pixels.Width();
+  image.height = pixels.Height();
+  image.format = ZPixmap;
+  image.data = const_cast<char*>(reinterpret_cast<const char*>(pixels.ScanLine(0)));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = pixels.Width() * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = kRed;
+  image.green_mask = kGreen;
+  image.blue_mask = kBlue;
+  XInitImage(&image);
+  XPutImage(display_, s.window, gc_, &image, area.Left, area.Top, area.Left, area.Top,
+            static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+  Done();
+}
+
+TSize X11Backend::ScreenSize() {
+  // The whole screen, not the work area: the window manager keeps maximised windows off its
+  // panels by itself.
+  Window root;
+  int x, y;
+  unsigned width, height, border, depth;
+  XGetGeometry(display_, root_, &root, &x, &y, &width, &height, &border, &depth);
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+TPoint X11Backend::PointerPosition() {
+  Window root, child;
+  int rootX = 0, rootY = 0, x, y;
+  unsigned mask;
+  XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &x, &y, &mask);
+  return {rootX, rootY};
+}
+
+void X11Backend::GrabPointer(SurfaceId surface) {
+  Surface& s = Get(surface);
+  constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                      EnterWindowMask | LeaveWindowMask;
+  int result = XGrabPointer(display_, s.window, True, kPointerEvents, GrabModeAsync,
+                            GrabModeAsync, None, None, CurrentTime);
+  if (result != GrabSuccess) {
+    throw Exception("Could not grab the pointer for a drop-down (X grab status " +
+                    std::to_string(result) + ")");
+  }
+  grabbed_ = surface;
+  Done();
+}
+
+void X11Backend::UngrabPointer() {
+  XUngrabPointer(display_, CurrentTime);
+  grabbed_ = 0;
+  Done();
+}
+
+void X11Backend::SetClipboardText(const std::string& text) {
+  clipboard_.SetText(text, lastEventTime_);
+  Done();
+}
+
+std::string X11Backend::ClipboardText() {
+  std::string text = clipboard_.Text(lastEventTime_);
+  Done();
+  return text;
+}
+
+int64_t X11Backend::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace ui::x11

@@ -1,0 +1,195 @@
+// From X events to the sink: input in content coordinates, crossing out of all our windows,
+// focus, closing, exposure and the window manager's moves.
+
+#include <algorithm>
+#include <chrono>
+
+#include "backend/x11/X11BackendImpl.h"
+#include "backend/x11/XKeyboard.h"
+#include "backend/x11/XWait.h"
+
+namespace ui::x11 {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+std::optional<MouseButton> ButtonOf(unsigned int button) {
+  switch (button) {
+    case Button1: return MouseButton::Left;
+    case Button2: return MouseButton::Middle;
+    case Button3: return MouseButton::Right;
+    default: return std::nullopt;  // the wheel and side buttons
+  }
+}
+
+Time TimeOf(const XEvent& event) {
+  switch (event.type) {
+    case KeyPress: return event.xkey.time;
+    case ButtonPress:
+    case ButtonRelease: return event.xbutton.time;
+    case MotionNotify: return event.xmotion.time;
+    case EnterNotify:
+    case LeaveNotify: return event.xcrossing.time;
+    case PropertyNotify: return event.xproperty.time;
+    default: return CurrentTime;
+  }
+}
+}  // namespace
+
+bool X11Backend::WaitEvents(BackendSink& sink, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+  for (;;) {
+    bool delivered = DeliverPending(sink);
+    trap_.ThrowIfError();
+    if (delivered) return true;
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) return false;
+      wait = static_cast<int>(left.count());
+    }
+    // Events that reach no sink (another program's, a destroyed window's) do not end the wait.
+    if (!WaitReadable(display_, wait)) return false;
+  }
+}
+
+bool X11Backend::DeliverPending(BackendSink& sink) {
+  bool delivered = false;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (Time time = TimeOf(event); time != CurrentTime) lastEventTime_ = time;
+    delivered = Deliver(event, sink) || delivered;
+  }
+  // The pointer left one of our windows and entered none of the others along with it.
+  if (leavePending_) {
+    leavePending_ = false;
+    sink.PointerLeftSurfaces();
+    delivered = true;
+  }
+  return delivered;
+}
+
+bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
+  if (clipboard_.HandleEvent(event)) return false;
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return false;
+  }
+  auto found = byWindow_.find(event.xany.window);
+  if (found == byWindow_.end()) return false;
+  SurfaceId id = found->second;
+  switch (event.type) {
+    case MotionNotify:
+    case EnterNotify:
+    case LeaveNotify:
+    case ButtonPress:
+    case ButtonRelease:
+      return DeliverPointer(event, id, sink);
+    case KeyPress: {
+      KeyInput key = TranslateKey(event.xkey);
+      if (key.key == Key::Unknown) return false;
+      sink.KeyPressed(id, key.key, key.text, StateFromMask(event.xkey.state));
+      return true;
+    }
+    case FocusIn:
+    case FocusOut: {
+      // Grabs (a window manager's key binding, a drop-down's pointer grab) do not move focus.
+      const XFocusChangeEvent& focus = event.xfocus;
+      if (focus.detail == NotifyPointer || focus.mode == NotifyGrab ||
+          focus.mode == NotifyUngrab) {
+        return false;
+      }
+      if (focus.type == FocusIn) focusedWindow_ = focus.window;
+      sink.FocusChanged(id, focus.type == FocusIn);
+      return true;
+    }
+    case Expose:
+      if (event.xexpose.count != 0) return false;
+      sink.Exposed(id);
+      return true;
+    case ConfigureNotify:
+      return DeliverConfigure(event, id, sink);
+    case MapNotify:
+      Mapped(id);
+      return false;
+    case UnmapNotify:
+      surfaces_.at(id).mapState = MapState::Unmapped;
+      return false;
+    case ClientMessage:
+      if (event.xclient.message_type != atoms_.WM_PROTOCOLS ||
+          static_cast<Atom>(event.xclient.data.l[0]) != atoms_.WM_DELETE_WINDOW) {
+        return false;
+      }
+      sink.CloseRequested(id);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) {
+  switch (event.type) {
+    case MotionNotify:
+      if (MoreMotionQueued(event.xmotion.window)) return false;
+      sink.PointerMoved(id, {event.xmotion.x, event.xmotion.y});
+      return true;
+    case EnterNotify:
+      leavePending_ = false;
+      sink.PointerMoved(id, {event.xcrossing.x, event.xcrossing.y});
+      return true;
+    case LeaveNotify:
+      // While a drop-down holds the pointer, it has the pointer wherever that is; when it lets
+      // go, the pointer may be over none of our windows.
+      if (event.xcrossing.mode != NotifyGrab && grabbed_ == 0) leavePending_ = true;
+      return false;
+    default: {
+      std::optional<MouseButton> button = ButtonOf(event.xbutton.button);
+      if (!button) return false;
+      sink.ButtonChanged(id, {event.xbutton.x, event.xbutton.y}, *button,
+                         event.type == ButtonPress, StateFromMask(event.xbutton.state));
+      return true;
+    }
+  }
+}
+
+// Only the newest position matters when the pointer moves faster than the program paints.
+bool X11Backend::MoreMotionQueued(Window window) {
+  if (XEventsQueued(display_, QueuedAlready) == 0) return false;
+  XEvent next;
+  XPeekEvent(display_, &next);
+  return next.type == MotionNotify && next.xmotion.window == window;
+}
+
+bool X11Backend::DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink) {
+  Window window = event.xconfigure.window;
+  XEvent newest = event;
+  while (XCheckTypedWindowEvent(display_, window, ConfigureNotify, &newest)) {
+  }
+  // A reparenting window manager reports positions in its frame; the root's are what count.
+  int x = 0, y = 0;
+  Window child;
+  if (!XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) return false;
+  Surface& s = surfaces_.at(id);
+  TRect content = Bounds(x, y, newest.xconfigure.width, newest.xconfigure.height);
+  if (content == s.content) return false;
+  s.content = content;
+  sink.Configured(id, content);
+  return true;
+}
+
+void X11Backend::Mapped(SurfaceId id) {
+  Surface& s = surfaces_.at(id);
+  s.mapState = MapState::Mapped;
+  // What changed while the window manager took the window on, it hears about now.
+  if (s.hints.kind != SurfaceKind::Popup) {
+    RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
+    s.told = StateOf(s.hints);
+  }
+  if (focusOnMap_ == id) {
+    focusOnMap_ = 0;
+    Activate(s);
+  }
+}
+
+}  // namespace ui::x11

@@ -1,0 +1,35 @@
+#pragma once
+// Xlib reports protocol errors to a process-wide handler, long after the request that caused
+// them. The trap records the first error of its display so that the backend can raise it as
+// an exception from the operation or the next wait, and it ends the program when the
+// connection is lost, since nothing can be done without it.
+
+#include <X11/Xlib.h>
+
+#include <functional>
+#include <string>
+
+namespace ui::x11 {
+
+class XErrorTrap {
+ public:
+  // harmless tells which errors are expected races and may be dropped.
+  XErrorTrap(Display* display, std::function<bool(const XErrorEvent&)> harmless);
+  ~XErrorTrap();
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+  // Throws ui::Exception with the first error recorded since the last call, if any.
+  void ThrowIfError();
+
+ private:
+  static int OnError(Display* display, XErrorEvent* event);
+  static int OnConnectionLost(Display* display);
+  void Record(const XErrorEvent& event);
+
+  Display* display_;
+  std::function<bool(const XErrorEvent&)> harmless_;
+  std::string pending_;
+};
+
+}  // namespace ui::x11

@@ -1,0 +1,45 @@
+#include "backend/x11/XWait.h"
+
+#include <poll.h>
+
+#include <cerrno>
+#include <chrono>
+
+namespace ui::x11 {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+Bool MatchThunk(Display*, XEvent* event, XPointer arg) {
+  auto* match = reinterpret_cast<const std::function<bool(const XEvent&)>*>(arg);
+  return (*match)(*event) ? True : False;
+}
+
+int RemainingMs(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+}  // namespace
+
+bool WaitReadable(Display* display, int timeoutMs) {
+  XFlush(display);
+  pollfd fd{XConnectionNumber(display), POLLIN, 0};
+  for (;;) {
+    int ready = poll(&fd, 1, timeoutMs);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return true;  // let Xlib's next read find out what is wrong
+  }
+}
+
+bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
+                  XEvent& out, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto* arg = reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&match));
+  for (;;) {
+    if (XCheckIfEvent(display, &out, &MatchThunk, arg)) return true;
+    int left = RemainingMs(deadline);
+    if (left == 0 || !WaitReadable(display, left)) return false;
+  }
+}
+
+}  // namespace ui::x11

@@ -1,0 +1,18 @@
+#pragma once
+// Bounded waits for one particular event, leaving every other event queued for the loop.
+
+#include <X11/Xlib.h>
+
+#include <functional>
+
+namespace ui::x11 {
+
+// Waits up to timeoutMs for the connection to have something to read (-1: no limit). Returns
+// whether it has.
+bool WaitReadable(Display* display, int timeoutMs);
+
+// Takes the first event that match accepts, waiting up to timeoutMs for it to arrive.
+bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
+                  XEvent& out, int timeoutMs);
+
+}  // namespace ui::x11

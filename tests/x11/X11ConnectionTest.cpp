@@ -1,0 +1,166 @@
+// The connection itself: a display that is not there, X errors, idle waiting, and a server
+// that goes away under a running program.
+
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "X11Env.h"
+#include "backend/x11/X11Backend.h"
+#include "core/Exceptions.h"
+#include "graphics/Bitmap.h"
+
+#include <X11/Xlib.h>
+
+namespace ui::test {
+namespace {
+
+class X11ConnectionTest : public X11Test {};
+
+// Restores $DISPLAY when the test ends.
+class DisplayVariable {
+ public:
+  DisplayVariable() {
+    const char* value = std::getenv("DISPLAY");
+    if (value != nullptr) saved_ = value;
+  }
+  ~DisplayVariable() {
+    if (saved_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", saved_.c_str(), 1);
+    }
+  }
+
+ private:
+  std::string saved_;
+};
+
+std::string OpenError() {
+  try {
+    CreateX11Backend("BoardAidTest");
+  } catch (const EDisplayLost& e) {
+    return e.what();
+  }
+  return "(opened)";
+}
+
+TEST(X11OpenTest, DisplayThatIsNotThereIsNamed) {
+  DisplayVariable keep;
+  setenv("DISPLAY", ":54321", 1);
+  std::string message = OpenError();
+  EXPECT_NE(message.find("Cannot open the X display ':54321'"), std::string::npos) << message;
+  EXPECT_NE(message.find("xvfb-run"), std::string::npos) << message;
+  unsetenv("DISPLAY");
+  message = OpenError();
+  EXPECT_NE(message.find("DISPLAY is not set"), std::string::npos) << message;
+}
+
+TEST_F(X11ConnectionTest, ProtocolErrorComesBackAsAnException) {
+  WindowId window = 0;
+  SurfaceId id = ShowSurface(Titled("Victim"), Bounds(10, 10, 50, 40), &window);
+  ASSERT_NE(window, 0u);
+  // Another client destroys the window the program still paints on.
+  XDestroyWindow(observer_->Dpy(), window);
+  XSync(observer_->Dpy(), False);
+  TBitmap bitmap;
+  bitmap.SetSize(50, 40);
+  std::string error;
+  try {
+    backend_->Present(id, bitmap, {0, 0, 50, 40});
+    RunUntil([] { return false; }, 1000);
+  } catch (const Exception& e) {
+    error = e.what();
+  }
+  EXPECT_NE(error.find("X_PutImage"), std::string::npos) << "'" << error << "'";
+  EXPECT_NE(error.find("Bad"), std::string::npos) << error;
+  EXPECT_NO_THROW(backend_->WaitEvents(sink_, 50)) << "the same error twice";
+}
+
+TEST_F(X11ConnectionTest, IdleWaitSleeps) {
+  ShowSurface(Titled("Idle"), Bounds(10, 10, 50, 40));
+  RunUntil([] { return false; }, 200);  // let the start-up events pass
+  timespec before{}, after{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+  bool delivered = backend_->WaitEvents(sink_, 400);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+  EXPECT_FALSE(delivered);
+  double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+  // A loop that polls instead of sleeping uses the whole wait.
+  EXPECT_LT(cpuMs, 100.0);
+}
+
+// In a child process: opens the display, shows a window and waits for events forever.
+[[noreturn]] void RunDoomedProgram(const std::string& display, int errorFd) {
+  dup2(errorFd, STDERR_FILENO);
+  setenv("DISPLAY", display.c_str(), 1);
+  try {
+    std::unique_ptr<Backend> backend = CreateX11Backend("BoardAidTest");
+    SurfaceHints hints;
+    hints.title = "Doomed";
+    SurfaceId id = backend->CreateSurface(hints, Bounds(10, 10, 100, 80));
+    backend->Show(id, true);
+    RecordingSink sink;
+    for (;;) backend->WaitEvents(sink, -1);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "exception: %s\n", e.what());
+  }
+  _exit(0);
+}
+
+TEST(X11LostConnectionTest, ProgramEndsWithAMessageWhenTheServerGoesAway) {
+  if (!ProgramInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
+  ChildProcess server;
+  std::string display = StartServer(server, {320, 240});
+  ASSERT_FALSE(display.empty());
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t program = fork();
+  if (program == 0) {
+    close(fds[0]);
+    RunDoomedProgram(display, fds[1]);
+  }
+  close(fds[1]);
+  {
+    Observer observer(display);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    WindowId window = 0;
+    while (window == 0 && std::chrono::steady_clock::now() < deadline) {
+      window = observer.FindByTitle("Doomed");
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_NE(window, 0u) << "the program did not show its window";
+  }
+  server.Stop();
+
+  int status = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  pid_t ended = 0;
+  while (ended == 0 && std::chrono::steady_clock::now() < deadline) {
+    ended = waitpid(program, &status, WNOHANG);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  if (ended == 0) {
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    close(fds[0]);
+    FAIL() << "the program hung after the server went away";
+  }
+  std::string output;
+  char buffer[512];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  ASSERT_TRUE(WIFEXITED(status)) << "the program crashed (signal " << WTERMSIG(status) << ")";
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_NE(output.find("Lost the connection to the X display '" + display + "'"),
+            std::string::npos)
+      << output;
+}
+
+}  // namespace
+}  // namespace ui::test

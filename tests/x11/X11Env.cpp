@@ -1,0 +1,429 @@
+#include "X11Env.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "backend/x11/X11Backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace ui::test {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+constexpr int kStartTimeoutMs = 10000;
+
+// Errors on the observer's connection (a window gone while we look at it) are not the test's
+// business; the backend's own go to its own handler.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+bool WaitChild(pid_t pid, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < deadline) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+std::string OpenboxConfig() {
+  std::string path = "/tmp/x11-test-openbox-" + std::to_string(getpid()) + ".xml";
+  std::ofstream out(path);
+  out << R"(<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy></placement>
+  <theme><name>Clearlooks</name></theme>
+  <desktops><number>1</number></desktops>
+  <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+)";
+  return path;
+}
+}  // namespace
+
+void ChildProcess::Start(const std::vector<std::string>& argv, int keepFd) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ != 0) return;
+  int null = open("/dev/null", O_RDWR);
+  dup2(null, STDIN_FILENO);
+  dup2(null, STDOUT_FILENO);
+  dup2(null, STDERR_FILENO);
+  if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+void ChildProcess::Stop() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  if (!WaitChild(pid_, 3000)) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  pid_ = -1;
+}
+
+bool ProgramInstalled(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    if (access((dirs.substr(start, end - start) + "/" + name).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+std::string StartServer(ChildProcess& server, TSize screen) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + "x24", "-nolisten", "tcp"},
+               fds[1]);
+  close(fds[1]);
+  // Xvfb writes the display number once it accepts connections.
+  std::string number;
+  pollfd readable{fds[0], POLLIN, 0};
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
+    if (poll(&readable, 1, 100) <= 0) continue;
+    char buffer[16];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    number.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (number.find('\n') == std::string::npos) return {};
+  return ":" + number.substr(0, number.find('\n'));
+}
+
+// ---- RecordingSink
+
+namespace {
+Recorded Make(Recorded::Type type, SurfaceId surface) {
+  Recorded r;
+  r.type = type;
+  r.surface = surface;
+  return r;
+}
+}  // namespace
+
+bool RecordingSink::Has(const std::function<bool(const Recorded&)>& match) const {
+  for (const Recorded& r : events) {
+    if (match(r)) return true;
+  }
+  return false;
+}
+
+int RecordingSink::Count(Recorded::Type type) const {
+  int n = 0;
+  for (const Recorded& r : events) n += r.type == type ? 1 : 0;
+  return n;
+}
+
+void RecordingSink::PointerMoved(SurfaceId surface, TPoint local) {
+  Recorded r = Make(Recorded::kMoved, surface);
+  r.local = local;
+  events.push_back(r);
+}
+
+void RecordingSink::PointerLeftSurfaces() { events.push_back(Make(Recorded::kLeft, 0)); }
+
+void RecordingSink::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button,
+                                  bool down, InputState state) {
+  Recorded r = Make(Recorded::kButton, surface);
+  r.local = local;
+  r.button = button;
+  r.down = down;
+  r.state = state;
+  events.push_back(r);
+}
+
+void RecordingSink::KeyPressed(SurfaceId surface, Key key, const std::string& character,
+                               InputState state) {
+  Recorded r = Make(Recorded::kKey, surface);
+  r.key = key;
+  r.text = character;
+  r.state = state;
+  events.push_back(r);
+}
+
+void RecordingSink::FocusChanged(SurfaceId surface, bool focused) {
+  Recorded r = Make(Recorded::kFocus, surface);
+  r.down = focused;
+  events.push_back(r);
+}
+
+void RecordingSink::CloseRequested(SurfaceId surface) {
+  Recorded r = Make(Recorded::kClose, surface);
+  events.push_back(r);
+}
+
+void RecordingSink::Exposed(SurfaceId surface) {
+  Recorded r = Make(Recorded::kExpose, surface);
+  events.push_back(r);
+}
+
+void RecordingSink::Configured(SurfaceId surface, TRect content) {
+  Recorded r = Make(Recorded::kConfigure, surface);
+  r.content = content;
+  events.push_back(r);
+}
+
+// ---- Observer
+
+WindowId Observer::Root() const { return XDefaultRootWindow(display_); }
+
+Observer::Observer(const std::string& display) : display_(XOpenDisplay(display.c_str())) {
+  if (display_ == nullptr) throw std::runtime_error("observer cannot open " + display);
+}
+
+Observer::~Observer() { XCloseDisplay(display_); }
+
+unsigned long Observer::Intern(const char* name) const { return XInternAtom(display_, name, False); }
+
+std::string Observer::Text(Window window, const char* property) const {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, Intern(property), 0, 4096, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return {};
+  }
+  std::string text(reinterpret_cast<char*>(data), items);
+  XFree(data);
+  return text;
+}
+
+std::vector<long> Observer::Longs(Window window, const char* property) const {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, Intern(property), 0, 4096, False, AnyPropertyType,
+                         &type, &format, &items, &after, &data) != Success ||
+      data == nullptr) {
+    return {};
+  }
+  std::vector<long> values;
+  if (format == 32) {
+    const long* longs = reinterpret_cast<const long*>(data);
+    values.assign(longs, longs + items);
+  }
+  XFree(data);
+  return values;
+}
+
+std::vector<std::string> Observer::AtomNames(Window window, const char* property) const {
+  std::vector<std::string> names;
+  for (long atom : Longs(window, property)) {
+    char* name = XGetAtomName(display_, static_cast<Atom>(atom));
+    names.push_back(name != nullptr ? name : "");
+    XFree(name);
+  }
+  return names;
+}
+
+Window Observer::FindByTitle(const std::string& title) const {
+  std::vector<Window> pending{Root()};
+  while (!pending.empty()) {
+    Window w = pending.back();
+    pending.pop_back();
+    if (w != Root() && (Text(w, "_NET_WM_NAME") == title || Text(w, "WM_NAME") == title)) {
+      return w;
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) continue;
+    pending.insert(pending.end(), children, children + count);
+    XFree(children);
+  }
+  return 0;
+}
+
+bool Observer::Viewable(Window window) const {
+  XWindowAttributes a;
+  return XGetWindowAttributes(display_, window, &a) && a.map_state == IsViewable;
+}
+
+TRect Observer::OnRoot(Window window) const {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display_, window, &a)) return {};
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(display_, window, Root(), 0, 0, &x, &y, &child);
+  return Bounds(x, y, a.width, a.height);
+}
+
+uint32_t Observer::Pixel(Window window, int x, int y) const {
+  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xFFFFFFFF;
+  unsigned long rgb = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return static_cast<uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+std::vector<Window> Observer::RootChildren() const {
+  Window root, parent;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display_, Root(), &root, &parent, &children, &count);
+  std::vector<Window> list(children, children + count);
+  XFree(children);
+  return list;
+}
+
+Window Observer::TopLevelOf(Window client) const {
+  Window w = client;
+  for (;;) {
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return 0;
+    XFree(children);
+    if (parent == root) return w;
+    w = parent;
+  }
+}
+
+void Observer::MovePointer(int x, int y) const {
+  XTestFakeMotionEvent(display_, XDefaultScreen(display_), x, y, CurrentTime);
+  XSync(display_, False);
+}
+
+void Observer::ButtonEvent(unsigned button, bool down) const {
+  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Observer::KeyEvent(unsigned long keysym, bool down) const {
+  KeyCode code = XKeysymToKeycode(display_, keysym);
+  XTestFakeKeyEvent(display_, code, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
+void Observer::Type(unsigned long keysym, const std::vector<unsigned long>& modifiers) const {
+  for (unsigned long m : modifiers) KeyEvent(m, true);
+  KeyEvent(keysym, true);
+  KeyEvent(keysym, false);
+  for (unsigned long m : modifiers) KeyEvent(m, false);
+}
+
+void Observer::SendProtocol(Window window, const char* protocol) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = Intern("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(Intern(protocol));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  XSync(display_, False);
+}
+
+void Observer::AskWindowManager(Window window, const char* type, long a0, long a1,
+                                long a2) const {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = Intern(type);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = a0;
+  event.xclient.data.l[1] = a1;
+  event.xclient.data.l[2] = a2;
+  XSendEvent(display_, Root(), False, SubstructureNotifyMask | SubstructureRedirectMask,
+             &event);
+  XSync(display_, False);
+}
+
+// ---- X11Test
+
+void X11Test::SetUp() {
+  if (!ProgramInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
+  if (WithWindowManager() && !ProgramInstalled("openbox")) {
+    GTEST_SKIP() << "openbox is not installed (package openbox)";
+  }
+  // Once, before any backend: the backend hands other connections' errors on to it.
+  static bool quiet = (XSetErrorHandler(&IgnoreError), true);
+  (void)quiet;
+  displayName_ = StartServer(server_, {kScreenWidth, kScreenHeight});
+  ASSERT_FALSE(displayName_.empty()) << "Xvfb did not report a display";
+  observer_ = std::make_unique<Observer>(displayName_);
+  setenv("DISPLAY", displayName_.c_str(), 1);
+  if (WithWindowManager()) {
+    std::string config = OpenboxConfig();
+    // openbox runs the startup command once it manages windows; the file it makes says so.
+    std::string ready = config + ".ready";
+    windowManager_.Start({"openbox", "--sm-disable", "--config-file", config, "--startup",
+                          "touch " + ready});
+    bool started = RunUntil([&] { return access(ready.c_str(), F_OK) == 0; }, kStartTimeoutMs);
+    std::remove(config.c_str());
+    std::remove(ready.c_str());
+    ASSERT_TRUE(started) << "openbox did not start";
+  }
+  backend_ = CreateX11Backend("BoardAidTest");
+}
+
+void X11Test::TearDown() {
+  backend_.reset();
+  observer_.reset();
+  windowManager_.Stop();
+  server_.Stop();
+}
+
+bool X11Test::RunUntil(const std::function<bool()>& done, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    if (backend_ != nullptr) {
+      backend_->WaitEvents(sink_, 10);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+}
+
+SurfaceHints X11Test::Titled(const std::string& title, SurfaceKind kind) const {
+  SurfaceHints hints;
+  hints.title = title;
+  hints.kind = kind;
+  return hints;
+}
+
+SurfaceId X11Test::ShowSurface(const SurfaceHints& hints, TRect content, Window* window) {
+  SurfaceId id = backend_->CreateSurface(hints, content);
+  backend_->Show(id, true);
+  backend_->Raise(id);
+  Window found = 0;
+  bool shown = RunUntil([&] {
+    found = observer_->FindByTitle(hints.title);
+    return found != 0 && observer_->Viewable(found);
+  });
+  EXPECT_TRUE(shown) << "the window '" << hints.title << "' did not appear";
+  if (window != nullptr) *window = found;
+  return id;
+}
+
+}  // namespace ui::test

@@ -1,0 +1,55 @@
+// What the program paints reaches the screen: presented bitmaps read back from the server.
+
+#include "X11Env.h"
+#include "graphics/Bitmap.h"
+
+namespace ui::test {
+namespace {
+
+class X11PresentTest : public X11Test {};
+
+uint32_t Pattern(int x, int y, int seed) {
+  auto byte = [](int v) { return static_cast<uint32_t>(v & 0xFF); };
+  return byte(x * 4 + seed) | byte(y * 5 + seed) << 8 | byte((x + y) * 2 + seed) << 16;
+}
+
+void Fill(TBitmap& bitmap, int seed) {
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, Pattern(x, y, seed));
+  }
+}
+
+TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) {
+  WindowId window = 0;
+  SurfaceId id = ShowSurface(Titled("Pixels"), Bounds(40, 40, 64, 48), &window);
+  ASSERT_NE(window, 0u);
+  EXPECT_TRUE(RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kExpose && r.surface == id; });
+  })) << "a newly shown window is exposed";
+
+  TBitmap bitmap;
+  bitmap.SetSize(64, 48);
+  Fill(bitmap, 0);
+  backend_->Present(id, bitmap, {0, 0, 64, 48});
+  const std::vector<TPoint> probes = {{0, 0}, {63, 0}, {0, 47}, {63, 47}, {31, 20}, {10, 40}};
+  auto showing = [&](int seed, const std::vector<TPoint>& points) {
+    for (TPoint p : points) {
+      if (observer_->Pixel(window, p.X, p.Y) != Pattern(p.X, p.Y, seed)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(RunUntil([&] { return showing(0, probes); }));
+  for (TPoint p : probes) {
+    EXPECT_EQ(observer_->Pixel(window, p.X, p.Y), bitmap.Pixel(p.X, p.Y)) << p.X << "," << p.Y;
+  }
+
+  Fill(bitmap, 100);
+  backend_->Present(id, bitmap, {8, 6, 24, 20});
+  EXPECT_TRUE(RunUntil([&] { return showing(100, {{8, 6}, {23, 6}, {8, 19}, {23, 19}}); }))
+      << "the dirty part shows the new pixels";
+  EXPECT_TRUE(showing(0, {{7, 6}, {24, 6}, {8, 5}, {8, 20}, {0, 0}, {63, 47}}))
+      << "pixels outside the dirty part were copied";
+}
+
+}  // namespace
+}  // namespace ui::test
