@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "controls/Dialogs.h"
 #include "controls/GraphicControl.h"
 #include "controls/MenuBar.h"
 #include "core/MessageQueue.h"
@@ -30,6 +31,24 @@ uint32_t ButtonMessage(MouseButton button, bool down, bool doubleClick) {
       return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
   }
   return WM_MOUSEMOVE;
+}
+
+// A report that comes while another is on screen only goes to stderr, so that a handler that
+// fails on every paint cannot stack boxes without end.
+void ShowExceptionBox(const std::string& text, const std::string& caption) {
+  static bool showing = false;
+  if (showing) return;
+  showing = true;
+  struct Done {
+    ~Done() { showing = false; }
+  } done;
+  try {
+    MessageBox(text, caption, MB_OK | MB_ICONERROR);
+  } catch (const EDisplayLost&) {
+    throw;
+  } catch (const std::exception&) {
+    // The report is on stderr already.
+  }
 }
 
 uintptr_t ShiftBits(InputState state) {
@@ -143,7 +162,9 @@ void TApplication::HandleException(const std::exception& e) {
     OnException(this, e);
     return;
   }
+  // The line on stderr stays: it is all there is when no display is left to show a box on.
   std::fprintf(stderr, "%s\n", e.what());
+  ShowExceptionBox(e.what(), title_.empty() ? "Error" : title_);
 }
 
 void TApplication::RunModal(const std::function<bool()>& done) {
@@ -158,6 +179,8 @@ TCustomForm* TApplication::FormOfSurface(SurfaceId surface) const {
 }
 
 void TApplication::ActivateForm(TCustomForm* form) {
+  // Drop-downs never take the activation from the form they drop from.
+  if (form != nullptr && form->SurfaceKindForForm() == SurfaceKind::Popup) return;
   TCustomForm* old = screen_.activeForm_;
   if (old == form) return;
   screen_.activeForm_ = form;
@@ -198,6 +221,24 @@ void TApplication::ControlDestroyed(TControl* control) {
 void TApplication::FormDestroyed(TCustomForm* form) {
   if (screen_.activeForm_ == form) screen_.activeForm_ = nullptr;
   if (mainForm_ == form) mainForm_ = nullptr;
+  if (modalForm_ == form) modalForm_ = nullptr;
+}
+
+bool TApplication::Blocked(const TCustomForm& form) const {
+  return modalForm_ != nullptr && &form != modalForm_ &&
+         form.SurfaceKindForForm() != SurfaceKind::Popup;
+}
+
+void TApplication::ReturnToModalForm() {
+  SurfaceId surface = modalForm_->Surface();
+  if (surface == 0) return;
+  ActivateForm(modalForm_);
+  backend_->Raise(surface);
+  // The window system gave the focus to the window that was clicked; take it back even when
+  // the modal form is still the active one here.
+  pendingFocus_ = surface;
+  pendingFocusTime_ = backend_->NowMs();
+  backend_->Focus(surface);
 }
 
 TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
@@ -218,6 +259,10 @@ TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
 void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  if (Blocked(*form)) {
+    SetMouseControl(nullptr);
+    return;
+  }
   if (TMenuBar* bar = form->MenuBar()) {
     if (local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
       bar->MouseMove(local);
@@ -240,18 +285,28 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
                                  InputState state) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  if (Blocked(*form)) {
+    if (down) ReturnToModalForm();
+    return;
+  }
   TMenuBar* bar = form->MenuBar();
   if (bar != nullptr && local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
     if (!form->Active() && down) ActivateForm(form);
     if (button == MouseButton::Left) down ? bar->MouseDown(local) : bar->MouseUp(local);
     return;
   }
+  // A click in the client area ends menu mode.
+  if (bar != nullptr && down) bar->Cancel();
   TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
   TRect content = form->ContentRectOnScreen();
   TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
   bool doubleClick = false;
   if (down) {
-    if (!form->Active()) ActivateForm(form);
+    if (!form->Active()) {
+      // Without a window manager nobody else raises a window that is clicked.
+      form->BringToFront();
+      ActivateForm(form);
+    }
     auto* win = dynamic_cast<TWinControl*>(target);
     if (win != nullptr && win->FocusOnClick() && win->CanFocus()) win->SetFocus();
     int64_t now = backend_->NowMs();
@@ -273,7 +328,8 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
 
 void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
                               InputState state) {
-  if (TCustomForm* form = FormOfSurface(surface)) form->HandleKey(key, character, state);
+  TCustomForm* form = FormOfSurface(surface);
+  if (form != nullptr && !Blocked(*form)) form->HandleKey(key, character, state);
 }
 
 void TApplication::FocusChanged(SurfaceId surface, bool focused) {
@@ -285,14 +341,20 @@ void TApplication::FocusChanged(SurfaceId surface, bool focused) {
   }
   pendingFocus_ = 0;
   if (focused) {
-    if (form != nullptr && form->Visible()) ActivateForm(form);
+    if (form == nullptr || !form->Visible()) return;
+    if (Blocked(*form)) {
+      ReturnToModalForm();
+    } else {
+      ActivateForm(form);
+    }
   } else if (form != nullptr && screen_.activeForm_ == form) {
     ActivateForm(nullptr);
   }
 }
 
 void TApplication::CloseRequested(SurfaceId surface) {
-  if (TCustomForm* form = FormOfSurface(surface)) form->Close();
+  TCustomForm* form = FormOfSurface(surface);
+  if (form != nullptr && !Blocked(*form)) form->Close();
 }
 
 void TApplication::Exposed(SurfaceId surface) {

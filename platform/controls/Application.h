@@ -51,6 +51,9 @@ class TApplication : public TComponent, private BackendSink {
     return form;
   }
   TCustomForm* MainForm() const { return mainForm_; }
+  // The program's name for people; message boxes about errors carry it as their caption.
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
 
   // Shows the main form and runs the loop until Terminate.
   void Run();
@@ -82,6 +85,10 @@ class TApplication : public TComponent, private BackendSink {
 
   // A modal loop: runs the loop until done() is true or the program ends.
   void RunModal(const std::function<bool()>& done);
+  // While set, only this form (and drop-downs) takes pointer and keyboard input; the others
+  // send the user back to it.
+  TCustomForm* ModalForm() const { return modalForm_; }
+  void SetModalForm(TCustomForm* form) { modalForm_ = form; }
 
   // Pointer crossing: tells the control the pointer left and the control it entered.
   void SetMouseControl(TControl* control);
@@ -105,10 +112,15 @@ class TApplication : public TComponent, private BackendSink {
   void Configured(SurfaceId surface, TRect content) override;
 
   TControl* TargetAt(TCustomForm& form, TPoint local) const;
+  // Whether form is blocked by a modal form; a press on a blocked form brings the modal one back.
+  bool Blocked(const TCustomForm& form) const;
+  void ReturnToModalForm();
 
   std::unique_ptr<Backend> backend_;
   TScreen screen_;
   TCustomForm* mainForm_ = nullptr;
+  TCustomForm* modalForm_ = nullptr;
+  std::string title_;
   bool terminated_ = false;
   TControl* mouseControl_ = nullptr;
   TControl* captureControl_ = nullptr;

@@ -143,7 +143,8 @@ void TControl::SetParentComponent(TComponent* parent) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   constraints_.Apply(width, height);
-  if (autoSize_ && !InState(csLoading) && !settingBounds_) {
+  // Sizing to the contents waits until the control is placed, as it waits for a window.
+  if (autoSize_ && parent_ != nullptr && !InState(csLoading) && !settingBounds_) {
     int w = width, h = height;
     if (CanAutoSize(w, h)) {
       width = w;
@@ -160,6 +161,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (!settingBounds_) UpdateAnchorRules();
   Invalidate();
   if (resized) Resize();
+  // An aligned control goes back where its alignment puts it, and its neighbours make room.
+  if (align_ != alNone && parent_ != nullptr && !settingBounds_) parent_->Realign();
 }
 
 void TControl::SetClientSize(int width, int height) {
@@ -215,7 +218,7 @@ void TControl::SetAutoSize(bool value) {
 bool TControl::CanAutoSize(int&, int&) { return true; }
 
 void TControl::AdjustSize() {
-  if (!autoSize_ || InState(csLoading)) return;
+  if (!autoSize_ || parent_ == nullptr || InState(csLoading)) return;
   int w = width_, h = height_;
   if (CanAutoSize(w, h)) SetBounds(left_, top_, w, h);
 }

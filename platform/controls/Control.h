@@ -165,7 +165,7 @@ class TControl : public TComponent {
   // Paints the control's form now.
   void Repaint();
   void Update();
-  void BringToFront();
+  virtual void BringToFront();
   void SendToBack();
 
   TPoint ClientOrigin() const;

@@ -130,7 +130,7 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   if (menu_ != nullptr) {
     menu_->FreeNotification(this);
     menu_->OnChange = [this](TObject*) {
-      InvalidateSurface({0, 0, pixels_.Width(), MenuBarHeight()});
+      if (menuBar_ != nullptr) menuBar_->MenuChanged();
     };
   }
   if (!InState(csLoading)) SetClientSize(client.Width(), client.Height());
@@ -139,12 +139,14 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 
 int TCustomForm::MenuBarHeight() const { return menu_ != nullptr ? TMenuBar::kHeight : 0; }
 
+SurfaceKind TCustomForm::SurfaceKindForForm() const {
+  return (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? SurfaceKind::Tool
+                                                                         : SurfaceKind::Normal;
+}
+
 FrameExtents TCustomForm::Extents() const {
   if (Application == nullptr || borderStyle_ == bsNone) return {};
-  SurfaceKind kind = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin)
-                         ? SurfaceKind::Tool
-                         : SurfaceKind::Normal;
-  return Application->GetBackend().Extents(kind);
+  return Application->GetBackend().Extents(SurfaceKindForForm());
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -211,11 +213,18 @@ void TCustomForm::SetFocus() {
   if (Application != nullptr) Application->ActivateForm(this);
 }
 
+void TCustomForm::BringToFront() {
+  if (Parent() != nullptr) {
+    TWinControl::BringToFront();
+    return;
+  }
+  if (surface_ != 0 && Visible()) Application->GetBackend().Raise(surface_);
+}
+
 SurfaceHints TCustomForm::Hints() const {
   SurfaceHints h;
   h.title = Caption();
-  h.kind = (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? SurfaceKind::Tool
-                                                                           : SurfaceKind::Normal;
+  h.kind = SurfaceKindForForm();
   h.stayOnTop = formStyle_ == fsStayOnTop;
   h.maximized = windowState_ == wsMaximized;
   h.resizable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
@@ -354,6 +363,8 @@ void TCustomForm::Dispatch(TMessage& message) {
       Activate();
       return;
     case CM_DEACTIVATE:
+      // A form that loses the keyboard leaves menu mode and closes its drop-downs.
+      if (menuBar_ != nullptr) menuBar_->Cancel();
       Deactivate();
       return;
     case WM_CLOSE:

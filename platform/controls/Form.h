@@ -61,9 +61,13 @@ class TCustomForm : public TWinControl {
   void SetVisible(bool value) override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetFocus() override;
+  // Raises the window above the others of its layer.
+  void BringToFront() override;
   void Close();
   // Frame extents of this form's kind of window.
   FrameExtents Extents() const;
+  // The kind of window the form lives in; drop-downs answer Popup.
+  virtual SurfaceKind SurfaceKindForForm() const;
   int MenuBarHeight() const;
   TRect ClientRect() const override;
   void SetClientSize(int width, int height) override;

@@ -3,6 +3,7 @@
 // with its drop-down submenus; driven by the pointer and the keyboard (F10, Alt, Alt+letter,
 // arrows, Enter, Escape).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@ namespace ui {
 class TCustomForm;
 class TMainMenu;
 class TMenuItem;
+class TMenuPopup;
 
 class TMenuBar {
  public:
@@ -39,8 +41,50 @@ class TMenuBar {
   // Where a top-level item is drawn, in bar coordinates.
   TRect ItemRect(int index) const;
 
+  // The menu's items changed: the bar and the open drop-downs show them anew.
+  void MenuChanged();
+  // Leaves menu mode and closes every drop-down.
+  void Cancel();
+  // The selected top-level item, or -1.
+  int Selected() const;
+  // The open drop-downs, outermost first.
+  int DropDownCount() const;
+  TMenuPopup* DropDown(int level) const;
+
+  // Pointer input that reached an open drop-down (which holds the pointer grab), in screen
+  // coordinates.
+  void TrackMove(TPoint screen);
+  void TrackDown(TPoint screen);
+  void TrackUp(TPoint screen);
+  // The item a drop-down lists is going away: that drop-down and the ones it opened close.
+  void DropDownLost(TMenuPopup& dropDown);
+
  private:
   struct State;
+
+  TMenuItem* Root() const;
+  TMenuItem* TopItem(int index) const;
+  int ItemAt(TPoint p) const;
+  bool HasDropDown(int index) const;
+  int NextTop(int from, int step) const;
+  int DropDownAt(TPoint screen) const;
+  TPoint BarOrigin() const;
+
+  void Select(int index, bool open, bool highlightFirst);
+  void OpenPopup(TMenuItem& item, const TRect& anchor, bool beside, bool highlightFirst);
+  void OpenSubmenu(size_t level, bool highlightFirst);
+  void CloseFrom(size_t level);
+  void Choose(TMenuItem& item);
+  void HoverRow(size_t level, TPoint screen);
+  void SetHot(int index);
+  void InvalidateBar();
+
+  bool ToggleMenuMode();
+  bool OpenByMnemonic(const std::string& character);
+  void BarKey(Key key, const std::string& character);
+  void DropDownKey(Key key, const std::string& character);
+  void ChooseHighlighted(size_t level);
+
   TCustomForm& form_;
   std::unique_ptr<State> state_;
 };

@@ -129,8 +129,9 @@ void TWinControl::SetFocus() {
   if (form == nullptr || !CanFocus()) {
     throw EInvalidOperation("Cannot focus a disabled or invisible window");
   }
-  form->SetFocusedControl(this);
+  // As the window system does: the window is activated first, then the control gets focus.
   if (!form->Active()) form->SetFocus();
+  form->SetFocusedControl(this);
 }
 
 void TWinControl::DoEnter() {
@@ -158,6 +159,9 @@ bool TWinControl::KeyDown(Key, InputState) { return false; }
 bool TWinControl::KeyPress(const std::string&) { return false; }
 
 TCanvas& TWinControl::ControlCanvas() {
+  // While the control paints, its canvas keeps the clip of the part being painted again, so
+  // that it does not paint over children that are not.
+  if (painting_ && canvas_) return *canvas_;
   TCustomForm* form = GetParentForm(this);
   static TBitmap nowhere;
   TBitmap& surface = form != nullptr ? form->SurfaceBitmap() : nowhere;
@@ -192,6 +196,11 @@ void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) 
     if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
     canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
     canvas_->Font.Assign(GetFont());
+    painting_ = true;
+    struct Done {
+      bool& painting;
+      ~Done() { painting = false; }
+    } done{painting_};
     PaintWindow(*canvas_);
     if (BoundsRect() == before) break;
     origin = {origin.X + Left() - before.Left, origin.Y + Top() - before.Top};

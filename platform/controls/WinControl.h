@@ -83,6 +83,7 @@ class TWinControl : public TControl, public TMessageTarget {
   HWND handle_ = 0;
   bool tabStop_ = false;
   std::unique_ptr<TCanvas> canvas_;
+  bool painting_ = false;  // PaintTree is painting this control itself
 };
 
 // A windowed control that draws itself on its canvas.

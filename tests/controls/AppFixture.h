@@ -53,6 +53,19 @@ class AppTest : public ::testing::Test {
     Idle();
   }
 
+  // The presented pixel at a client point of control, as $00BBGGRR.
+  uint32_t PixelAt(const TControl& control, TPoint client) const {
+    return backend_->ScreenPixel(control.ClientToScreen(client));
+  }
+  void PressKey(Key key, InputState state = {}) {
+    backend_->PressKey(key, {}, state);
+    Idle();
+  }
+  void TypeText(const std::string& text) {
+    backend_->TypeText(text);
+    Idle();
+  }
+
   HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<TApplication> app_;
   std::vector<std::string> reports_;

@@ -1,0 +1,48 @@
+#pragma once
+// Labels: a caption drawn in the label's font on its parent's colour (or on nothing, when
+// transparent). By default the label sizes itself to its text; CR LF starts a new line, and
+// with WordWrap lines break at the label's width. An & underlines the letter after it.
+
+#include "controls/GraphicControl.h"
+#include "controls/TextDraw.h"
+
+namespace ui {
+
+class TLabel : public TGraphicControl {
+  UI_CLASS(TLabel, TGraphicControl)
+ public:
+  explicit TLabel(TComponent* owner);
+
+  // The label takes its text's size once it has a place to be shown in.
+  void SetParent(TWinControl* parent) override;
+
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  bool WordWrap() const { return wordWrap_; }
+  void SetWordWrap(bool value);
+  bool ShowAccelChar() const { return showAccelChar_; }
+  void SetShowAccelChar(bool value);
+  bool Transparent() const { return transparent_; }
+  void SetTransparent(bool value);
+
+  // The lines the caption shows at the label's present width.
+  std::vector<ShownText> ShownLines() const;
+
+ protected:
+  void Paint() override;
+  bool CanAutoSize(int& newWidth, int& newHeight) override;
+  void TextChanged() override;
+  void FontChanged() override;
+
+ private:
+  std::vector<ShownText> LinesAt(int width) const;
+  // Follows the text's size, keeping the right edge of a right-justified label in place.
+  void AdjustBounds();
+
+  TAlignment alignment_ = taLeftJustify;
+  bool wordWrap_ = false;
+  bool showAccelChar_ = true;
+  bool transparent_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,428 @@
+#include "controls/Memo.h"
+
+#include <algorithm>
+
+#include "backend/Backend.h"
+#include "controls/Frames.h"
+#include "controls/TextDraw.h"
+
+namespace ui {
+
+namespace {
+constexpr int kMarginX = 2;
+constexpr int kMarginY = 1;
+constexpr int kFarRight = 1 << 24;  // right of any row's end
+bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
+}  // namespace
+
+UI_DEFINE_CLASS(TMemo, TWinControl, c.Creatable();
+                c.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, taLeftJustify);
+                c.Property("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, bsSingle);
+                c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
+                c.Object<TStrings>("Lines", &TMemo::Lines);
+                c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+                c.Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, false);
+                c.Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, ssNone);
+                c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+                c.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true);
+                c.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
+                c.Field("OnChange", &TMemo::OnChange);
+                c.Publish({"Align", "Anchors", "Constraints", "Enabled", "Font", "Hint",
+                           "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible",
+                           "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown",
+                           "OnMouseMove", "OnMouseUp"}))
+
+TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
+  SetControlStyle(ControlStyle().Exclude(csAcceptsControls));
+  SetBounds(0, 0, 185, 89);
+  SetColor(clWindow);
+  SetTabStop(true);
+  lines_.OnChange = [this](TObject*) { LinesChangedByCode(); };
+}
+
+void TMemo::SetText(const std::string& text) {
+  buffer_.SetText(text);
+  CopyBufferToLines();
+  LayoutChanged();
+}
+
+// Lines leave out the empty line after a final line break, as the native control counts them.
+void TMemo::CopyBufferToLines() {
+  std::vector<std::string> lines = buffer_.Lines();
+  if (lines.back().empty()) lines.pop_back();
+  syncing_ = true;
+  lines_.SetItems(std::move(lines));
+  syncing_ = false;
+}
+
+void TMemo::LinesChangedByCode() {
+  if (syncing_) return;
+  buffer_.SetLines(lines_.Items());
+  LayoutChanged();
+}
+
+void TMemo::SetReadOnly(bool value) {
+  if (readOnly_ == value) return;
+  readOnly_ = value;
+  Invalidate();
+}
+
+void TMemo::SetWordWrap(bool value) {
+  if (wordWrap_ == value) return;
+  wordWrap_ = value;
+  scrollX_ = 0;
+  LayoutChanged();
+}
+
+void TMemo::SetScrollBars(TScrollStyle value) {
+  if (scrollBars_ == value) return;
+  scrollBars_ = value;
+  LayoutChanged();
+}
+
+void TMemo::SetAlignment(TAlignment value) {
+  if (alignment_ == value) return;
+  alignment_ = value;
+  Invalidate();
+}
+
+void TMemo::SetBorderStyle(TBorderStyle value) {
+  if (borderStyle_ == value) return;
+  borderStyle_ = value;
+  LayoutChanged();
+}
+
+void TMemo::LayoutChanged() {
+  rowsValid_ = false;
+  ScrollTo(topRow_);
+  Invalidate();
+}
+
+void TMemo::Resize() {
+  LayoutChanged();
+  TWinControl::Resize();
+}
+
+void TMemo::FontChanged() {
+  LayoutChanged();
+  TWinControl::FontChanged();
+}
+
+void TMemo::DoEnter() {
+  Invalidate();
+  TWinControl::DoEnter();
+}
+
+void TMemo::DoExit() {
+  selecting_ = false;
+  Invalidate();
+  TWinControl::DoExit();
+}
+
+// Geometry.
+
+TRect TMemo::Inner() const {
+  TRect r = ClientRect();
+  if (borderStyle_ == bsSingle) r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
+  return r;
+}
+
+TRect TMemo::BarRect() const {
+  if (scrollBars_ != ssVertical && scrollBars_ != ssBoth) return {};
+  TRect inner = Inner();
+  return {inner.Right - VerticalScrollBar::kWidth, inner.Top, inner.Right, inner.Bottom};
+}
+
+TRect TMemo::TextArea() const {
+  TRect inner = Inner();
+  TRect bar = BarRect();
+  int right = bar.IsEmpty() ? inner.Right : bar.Left;
+  return {inner.Left + kMarginX, inner.Top + kMarginY, right - kMarginX, inner.Bottom};
+}
+
+int TMemo::VisibleRows() const { return std::max(1, TextArea().Height() / LineHeight(GetFont())); }
+
+const std::vector<TMemo::Row>& TMemo::Rows() const {
+  if (rowsValid_) return rows_;
+  rows_.clear();
+  int width = TextArea().Width();
+  const auto& lines = buffer_.Lines();
+  for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
+    const std::string& line = lines[static_cast<size_t>(l)];
+    if (!wordWrap_) {
+      rows_.push_back({l, 0, line.size()});
+      continue;
+    }
+    for (TextRow row : WrapLine(GetFont(), line, width)) rows_.push_back({l, row.begin, row.end});
+  }
+  rowsValid_ = true;
+  return rows_;
+}
+
+std::string_view TMemo::RowText(const Row& row) const {
+  return std::string_view(buffer_.Lines()[static_cast<size_t>(row.line)])
+      .substr(row.begin, row.end - row.begin);
+}
+
+int TMemo::RowOf(TextPos pos) const {
+  const auto& rows = Rows();
+  auto after = std::upper_bound(rows.begin(), rows.end(), pos, [](TextPos p, const Row& r) {
+    return p < TextPos{r.line, static_cast<int>(r.begin)};
+  });
+  return std::max(0, static_cast<int>(after - rows.begin()) - 1);
+}
+
+int TMemo::RowX(const Row& row) const {
+  TRect area = TextArea();
+  int x = area.Left - scrollX_;
+  if (alignment_ == taLeftJustify) return x;
+  int slack = area.Width() - TextWidth(GetFont(), RowText(row));
+  return x + (alignment_ == taCenter ? slack / 2 : slack);
+}
+
+TextPos TMemo::PosInRow(int index, int x) const {
+  const Row& row = Rows()[static_cast<size_t>(index)];
+  std::string_view text = RowText(row);
+  size_t column = OffsetAtX(GetFont(), text, x - RowX(row));
+  // The end of a broken row is the start of the next one; stay on this row.
+  bool lastOfLine = static_cast<size_t>(index) + 1 == Rows().size() ||
+                    Rows()[static_cast<size_t>(index) + 1].line != row.line;
+  if (!lastOfLine && column == text.size()) column = PrevCharOffset(text, column);
+  return {row.line, static_cast<int>(row.begin + column)};
+}
+
+TextPos TMemo::PosAt(TPoint p) const {
+  TRect area = TextArea();
+  int row = topRow_ + (p.Y - area.Top) / LineHeight(GetFont());
+  if (p.Y < area.Top) row = topRow_ - 1;
+  return PosInRow(std::clamp(row, 0, RowCount() - 1), p.X);
+}
+
+int TMemo::CaretX() const {
+  TextPos caret = buffer_.Caret();
+  const Row& row = Rows()[static_cast<size_t>(RowOf(caret))];
+  std::string_view text = RowText(row);
+  return RowX(row) + TextWidth(GetFont(), text.substr(0, caret.column - row.begin));
+}
+
+// Offsets into Text: every line break counts as CR LF.
+
+int TMemo::Offset(TextPos pos) const {
+  int offset = 0;
+  for (int l = 0; l < pos.line; ++l) {
+    offset += static_cast<int>(buffer_.Lines()[static_cast<size_t>(l)].size()) + 2;
+  }
+  return offset + pos.column;
+}
+
+TextPos TMemo::PosOfOffset(int offset) const {
+  const auto& lines = buffer_.Lines();
+  TextPos pos;
+  while (pos.line + 1 < static_cast<int>(lines.size()) &&
+         offset > static_cast<int>(lines[static_cast<size_t>(pos.line)].size())) {
+    offset -= static_cast<int>(lines[static_cast<size_t>(pos.line)].size()) + 2;
+    ++pos.line;
+  }
+  pos.column = std::max(0, offset);
+  return buffer_.Clamp(pos);
+}
+
+int TMemo::SelStart() const { return Offset(buffer_.SelectionStart()); }
+int TMemo::SelLength() const { return Offset(buffer_.SelectionEnd()) - SelStart(); }
+
+void TMemo::SetSelStart(int value) {
+  buffer_.MoveCaret(PosOfOffset(value), false);
+  ShowCaret();
+  Invalidate();
+}
+
+void TMemo::SetSelLength(int value) {
+  TextPos start = buffer_.SelectionStart();
+  buffer_.MoveCaret(start, false);
+  buffer_.MoveCaret(PosOfOffset(Offset(start) + value), true);
+  ShowCaret();
+  Invalidate();
+}
+
+void TMemo::SelectAll() {
+  buffer_.SelectAll();
+  Invalidate();
+}
+
+// Scrolling.
+
+void TMemo::ScrollTo(int row) {
+  int maxTop = std::max(0, RowCount() - VisibleRows());
+  bar_.SetRange(maxTop, VisibleRows());
+  topRow_ = std::clamp(row, 0, maxTop);
+  bar_.SetPosition(topRow_);
+}
+
+void TMemo::ShowCaret() {
+  int row = RowOf(buffer_.Caret());
+  if (row < topRow_) ScrollTo(row);
+  if (row >= topRow_ + VisibleRows()) ScrollTo(row - VisibleRows() + 1);
+  if (wordWrap_) return;
+  TRect area = TextArea();
+  int x = CaretX();
+  if (x >= area.Right) scrollX_ += x - area.Right + 1;
+  if (x < area.Left) scrollX_ = std::max(0, scrollX_ - (area.Left - x));
+}
+
+// Keyboard.
+
+void TMemo::MoveByRows(int rows, bool extend) {
+  if (stickyX_ < 0) stickyX_ = CaretX();
+  int row = std::clamp(RowOf(buffer_.Caret()) + rows, 0, RowCount() - 1);
+  buffer_.MoveCaret(PosInRow(row, stickyX_), extend);
+}
+
+bool TMemo::KeyMoves(Key key, InputState state) {
+  const Row& row = Rows()[static_cast<size_t>(RowOf(buffer_.Caret()))];
+  switch (key) {
+    case Key::Up:
+      MoveByRows(-1, state.shift);
+      return true;
+    case Key::Down:
+      MoveByRows(1, state.shift);
+      return true;
+    case Key::PageUp:
+      MoveByRows(-VisibleRows(), state.shift);
+      return true;
+    case Key::PageDown:
+      MoveByRows(VisibleRows(), state.shift);
+      return true;
+    case Key::Home:
+      buffer_.MoveCaret(state.ctrl ? TextPos{} : TextPos{row.line, static_cast<int>(row.begin)},
+                        state.shift);
+      return true;
+    case Key::End: {
+      TextPos rowEnd = PosInRow(RowOf(buffer_.Caret()), kFarRight);
+      buffer_.MoveCaret(state.ctrl ? buffer_.End() : rowEnd, state.shift);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+bool TMemo::KeyDown(Key key, InputState state) {
+  ctrlHeld_ = state.ctrl;
+  bool vertical = key == Key::Up || key == Key::Down || key == Key::PageUp || key == Key::PageDown;
+  if (!vertical) stickyX_ = -1;
+  if (KeyMoves(key, state)) {
+    Edited(EditOutcome::Moved);
+    return true;
+  }
+  if (key == Key::Enter) {
+    if (readOnly_ || !wantReturns_) return false;
+    Edited(buffer_.Insert("\r\n") ? EditOutcome::Changed : EditOutcome::Moved);
+    return true;
+  }
+  EditOutcome outcome = EditKey(buffer_, key, state, readOnly_);
+  Edited(outcome);
+  return outcome != EditOutcome::Unused;
+}
+
+bool TMemo::KeyPress(const std::string& character) {
+  EditOutcome outcome = EditCharacter(buffer_, character, ctrlHeld_, readOnly_);
+  ctrlHeld_ = false;
+  Edited(outcome);
+  return outcome != EditOutcome::Unused;
+}
+
+void TMemo::Edited(EditOutcome outcome) {
+  if (outcome == EditOutcome::Unused) return;
+  if (outcome == EditOutcome::Changed) {
+    CopyBufferToLines();
+    rowsValid_ = false;
+  }
+  ScrollTo(topRow_);
+  ShowCaret();
+  Invalidate();
+  if (outcome == EditOutcome::Changed && OnChange) OnChange(this);
+}
+
+// Mouse.
+
+void TMemo::SelectWordAt(TextPos pos) {
+  const std::string& line = buffer_.Lines()[static_cast<size_t>(pos.line)];
+  size_t begin = static_cast<size_t>(pos.column), end = begin;
+  while (begin > 0 && IsWordChar(line[begin - 1])) --begin;
+  while (end < line.size() && IsWordChar(line[end])) ++end;
+  buffer_.MoveCaret({pos.line, static_cast<int>(begin)}, false);
+  buffer_.MoveCaret({pos.line, static_cast<int>(end)}, true);
+}
+
+void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    if (bar_.MouseDown(BarRect(), {x, y})) {
+      topRow_ = bar_.Position();
+    } else if (shift.Has(ssDouble)) {
+      SelectWordAt(PosAt({x, y}));
+    } else {
+      buffer_.MoveCaret(PosAt({x, y}), shift.Has(ssShift));
+      selecting_ = true;
+    }
+    stickyX_ = -1;
+    Invalidate();
+  }
+  TWinControl::MouseDown(button, shift, x, y);
+}
+
+void TMemo::MouseMove(TShiftState shift, int x, int y) {
+  if (bar_.Tracking()) {
+    bar_.MouseMove(BarRect(), {x, y});
+    topRow_ = bar_.Position();
+    Invalidate();
+  } else if (selecting_) {
+    buffer_.MoveCaret(PosAt({x, y}), true);
+    ShowCaret();
+    Invalidate();
+  }
+  TWinControl::MouseMove(shift, x, y);
+}
+
+void TMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    selecting_ = false;
+    bar_.MouseUp();
+    Invalidate();
+  }
+  TWinControl::MouseUp(button, shift, x, y);
+}
+
+// Painting.
+
+void TMemo::PaintWindow(TCanvas& canvas) {
+  TRect rect = ClientRect();
+  if (borderStyle_ == bsSingle) DrawSunkenEdge(canvas, rect);
+  FillSolid(canvas, rect, Color());
+  TRect area = TextArea();
+  const int lineHeight = LineHeight(canvas.Font);
+  const bool showSelection = Focused() && buffer_.HasSelection();
+  const TextPos selStart = buffer_.SelectionStart(), selEnd = buffer_.SelectionEnd();
+  const auto& rows = Rows();
+  for (int r = topRow_; r < static_cast<int>(rows.size()); ++r) {
+    int y = area.Top + (r - topRow_) * lineHeight;
+    if (y >= area.Bottom) break;
+    const Row& row = rows[static_cast<size_t>(r)];
+    TextPos rowStart{row.line, static_cast<int>(row.begin)};
+    TextPos rowEnd{row.line, static_cast<int>(row.end)};
+    size_t from = 0, to = 0;
+    if (showSelection && selStart < rowEnd && rowStart < selEnd) {
+      from = static_cast<size_t>(std::max(selStart, rowStart).column) - row.begin;
+      to = static_cast<size_t>(std::min(selEnd, rowEnd).column) - row.begin;
+    }
+    DrawEditRow(canvas, area, RowX(row), y, RowText(row), from, to);
+  }
+  if (Focused() && !readOnly_) {
+    int row = RowOf(buffer_.Caret()) - topRow_;
+    int x = CaretX();
+    int y = area.Top + row * lineHeight;
+    FillSolid(canvas, TRect{x, y, x + 1, y + lineHeight}.Intersect(area), clWindowText);
+  }
+  if (!BarRect().IsEmpty()) bar_.Paint(canvas, BarRect());
+}
+
+}  // namespace ui
