@@ -4,11 +4,11 @@
 BUILD_PACKAGES=(
   g++ make cmake pkg-config
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libx11-dev libxext-dev
+  libx11-dev
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
-  libxtst-dev xvfb openbox xdotool x11-utils
+  libxtst-dev xvfb openbox xdotool
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as
