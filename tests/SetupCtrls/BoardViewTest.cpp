@@ -1,0 +1,421 @@
+// The board view: the photograph control, the highlight rings with their companions, their
+// popups and their menu entries, driven with the pointer as a user would.
+
+#include "SetupCtrlsTest.h"
+#include "controls/Button.h"
+#include "controls/Memo.h"
+#include "controls/Menus.h"
+#include "controls/StatusBar.h"
+
+using namespace ui;
+
+namespace {
+
+std::unique_ptr<TBitmap> SolidBitmap(int width, int height, uint32_t bbggrr) {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) bitmap->SetPixel(x, y, bbggrr);
+  }
+  return bitmap;
+}
+
+std::vector<std::string> Captions(const TMenuItem& item) {
+  std::vector<std::string> captions;
+  for (int i = 0; i < item.Count(); ++i) captions.push_back(item.Items(i)->Caption());
+  return captions;
+}
+
+class BoardViewTest : public SetupCtrlsTest {
+ protected:
+  void SetUp() override {
+    SetupCtrlsTest::SetUp();
+    form_->SetClientSize(800, 600);
+    menu_ = new TMainMenu(form_);
+    menu_->SetName("MainMenu1");
+    for (const char* caption : {"&File", "&Help"}) {
+      auto* item = new TMenuItem(form_);
+      item->SetCaption(caption);
+      menu_->Items()->Add(item);
+    }
+    form_->SetMenu(menu_);
+    image_ = new TBoardImage(form_);
+    image_->SetName("BoardImage1");
+    image_->SetParent(form_);
+    image_->SetAutoSize(false);
+    image_->SetStretch(true);
+    image_->SetBounds(100, 80, 400, 300);
+    image_->Picture()->SetGraphic(SolidBitmap(400, 300, 0x000000).get());
+    image_->SetMenu(menu_);
+  }
+
+  TBoardHighlight* Ring(const char* title, TRect bounds, THighlightType type = htSettings) {
+    auto* ring = new TBoardHighlight(form_);
+    ring->SetParent(image_);
+    ring->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    ring->SetTitle(title);
+    ring->SetHighlightType(type);
+    return ring;
+  }
+
+  TRadioPanel* Panel(int width, int height, int memoHeight) {
+    auto* panel = new TRadioPanel(form_);
+    panel->SetParent(form_);
+    panel->SetBounds(20, 30, width, height);
+    panel->SetMemoHeight(memoHeight);
+    panel->Lines()->Add("How to set this group.");
+    return panel;
+  }
+
+  void PointAtRing(const TBoardHighlight& ring) { PointAt(ring, Middle(ring)); }
+  void PointAway() {
+    backend_->MovePointer(form_->ClientToScreen({790, 590}));
+    Idle();
+  }
+  void PointInto(const TCustomForm& popup) {
+    backend_->MovePointer(popup.ClientToScreen({popup.ClientWidth() / 2, 2}));
+    Idle();
+  }
+
+  TMainMenu* menu_ = nullptr;
+  TBoardImage* image_ = nullptr;
+};
+
+TEST_F(BoardViewTest, FreshControlsCarryTheirConstructorValues) {
+  TBoardImage image(nullptr);
+  EXPECT_EQ(image.Width(), 105);
+  EXPECT_EQ(image.Height(), 105);
+  EXPECT_TRUE(image.AutoSize());
+  EXPECT_TRUE(image.Scale());
+  EXPECT_TRUE(image.CenterOnForm());
+  EXPECT_FALSE(image.Stretch());
+  EXPECT_FALSE(image.Center());
+  EXPECT_FALSE(image.Transparent());
+  EXPECT_EQ(image.Aspect(), 1.0);
+  EXPECT_EQ(image.GetPalette(), nullptr);
+
+  TBoardHighlight ring(nullptr);
+  EXPECT_EQ(ring.Width(), 65);
+  EXPECT_EQ(ring.Height(), 65);
+  EXPECT_EQ(ring.HighlightType(), htSettings);
+  EXPECT_EQ(ColorToRGB(ring.RingColor()), 0x00FFFFu);
+  EXPECT_EQ(ring.IdleOpacity(), 0.5f);
+  EXPECT_EQ(ring.HotOpacity(), 1.0f);
+  EXPECT_EQ(ring.LitOpacity(), 0.75f);
+  ring.SetHighlightType(htOptions);
+  EXPECT_EQ(ColorToRGB(ring.RingColor()), 0xFF0000u);
+  EXPECT_EQ(ring.IdleOpacity(), 0.25f);
+  EXPECT_EQ(ring.LitOpacity(), 0.5f);
+}
+
+TEST_F(BoardViewTest, PictureSizesTheImageAndGivesItsAspect) {
+  struct Case {
+    bool autoSize;
+    TSize expected;
+  };
+  for (Case c : {Case{true, {400, 300}}, Case{false, {105, 105}}}) {
+    TBoardImage image(form_);
+    image.SetParent(form_);
+    image.SetAutoSize(c.autoSize);
+    image.SetBounds(0, 0, 105, 105);
+    image.Picture()->SetGraphic(SolidBitmap(400, 300, 0x123456).get());
+    EXPECT_EQ(image.Width(), c.expected.cx);
+    EXPECT_EQ(image.Height(), c.expected.cy);
+    EXPECT_EQ(image.Aspect(), 0.75);
+  }
+}
+
+TEST_F(BoardViewTest, PictureIsDrawnStretchedCentredOrAtTheCorner) {
+  image_->SetStretch(false);
+  image_->SetCenterOnForm(false);
+  image_->Picture()->SetGraphic(SolidBitmap(100, 100, 0x0000FF).get());
+  image_->SetBounds(0, 0, 151, 151);
+  image_->SetCenter(true);
+  ShowForm();
+  auto at = [&](int x, int y) { return image_->Canvas().Pixel(x, y); };
+  EXPECT_EQ(at(25, 25), 0x0000FFu);
+  EXPECT_NE(at(24, 24), 0x0000FFu);
+  EXPECT_EQ(at(124, 124), 0x0000FFu);
+  EXPECT_NE(at(125, 125), 0x0000FFu);
+
+  image_->Picture()->SetGraphic(SolidBitmap(200, 200, 0x00FF00).get());
+  Idle();
+  // (151 - 200) div 2 = -24: the picture hangs over both sides and is clipped.
+  EXPECT_EQ(at(0, 0), 0x00FF00u);
+  EXPECT_EQ(at(150, 150), 0x00FF00u);
+
+  image_->SetStretch(true);
+  Idle();
+  EXPECT_EQ(at(0, 0), 0x00FF00u);
+  EXPECT_EQ(at(150, 150), 0x00FF00u);
+}
+
+TEST_F(BoardViewTest, FirstPaintCentresOnTheParentsOuterSizeAndKeepsTheDesignedPlace) {
+  form_->SetBounds(0, 0, 1032, 700);
+  image_->SetBounds(166, 130, 600, 361);
+  ShowForm();
+  EXPECT_EQ(image_->Left(), 216);
+  EXPECT_EQ(image_->Top(), (700 - 361) / 2);
+  EXPECT_EQ(image_->DesignLeft(), 166);
+  EXPECT_EQ(image_->DesignTop(), 130);
+  form_->SetBounds(0, 0, 900, 700);
+  Idle();
+  EXPECT_EQ(image_->Left(), 150);
+  EXPECT_EQ(image_->DesignLeft(), 166);
+}
+
+TEST_F(BoardViewTest, RingsAreBlendedOntoThePhotograph) {
+  // A 65 x 65 settings ring over a black picture.
+  auto idleImage = SolidBitmap(65, 65, 0);
+  TBitmap& idle = *idleImage;
+  TBoardHighlight::RenderRing(idle, 64, 64, false, MakeColor(0x00FFFF), 0.5f);
+  EXPECT_EQ(idle.Pixel(32, 32), 0x001414u);  // red 20, green 20, blue 0
+  EXPECT_EQ(idle.Pixel(0, 32), 0u);           // on the ellipse: untouched
+  auto hotImage = SolidBitmap(65, 65, 0);
+  TBitmap& hot = *hotImage;
+  TBoardHighlight::RenderRing(hot, 64, 64, true, MakeColor(0x00FFFF), 1.0f);
+  EXPECT_EQ(hot.Pixel(60, 32), 0xFFFFFFu);  // radius 0.875: the white centre line
+  EXPECT_EQ(hot.Pixel(32, 4), 0xFFFFFFu);
+  // Red and blue change places between the colour value and the pixel bytes.
+  auto blueImage = SolidBitmap(65, 65, 0);
+  TBitmap& blue = *blueImage;
+  TBoardHighlight::RenderRing(blue, 64, 64, false, MakeColor(0xFF0000), 1.0f);
+  EXPECT_EQ(blue.ScanLine(32)[4 * 32 + 0], Round(0.16 * 255));
+  EXPECT_EQ(blue.ScanLine(32)[4 * 32 + 2], 0);
+  // Too thin for a ring: the photograph stays as it was.
+  auto thinImage = SolidBitmap(1, 40, 0x123456);
+  TBitmap& thin = *thinImage;
+  TBoardHighlight::RenderRing(thin, 0, 39, false, MakeColor(0x00FFFF), 1.0f);
+  EXPECT_EQ(thin.Pixel(0, 20), 0x123456u);
+}
+
+TEST_F(BoardViewTest, FirstPaintCapturesThePhotographAndShowsTheIdleRing) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 65, 65));
+  ShowForm();
+  ASSERT_TRUE(ring->Prepared());
+  EXPECT_EQ(ring->IdleImage().Pixel(32, 32), 0x001414u);
+  EXPECT_EQ(ring->Canvas().Pixel(32, 32), 0x001414u);
+}
+
+TEST_F(BoardViewTest, TitlesGiveCaptionAndIdentifier) {
+  struct Case {
+    const char* title;
+    const char* plain;
+    const char* ident;
+  };
+  const Case cases[] = {
+      {"&Baud Multiplier", "Baud Multiplier", "BaudMultiplier"},
+      {"&Port Termination", "Port Termination", "PortTermination"},
+      {"12 Volt &Supply", "12 Volt Supply", "VoltSupply"},
+      {"Already_Ident2", "Already_Ident2", "Already_Ident2"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TBoardHighlight::MakePlainTitle(c.title), c.plain);
+    EXPECT_EQ(TBoardHighlight::MakeIdentTitle(c.title), c.ident);
+  }
+}
+
+TEST_F(BoardViewTest, CompanionsLightTogetherAndShareOnePopup) {
+  TBoardHighlight* a = Ring("&Baud Multiplier", Bounds(10, 10, 40, 20));
+  TBoardHighlight* b = Ring("&Baud Multiplier", Bounds(200, 10, 40, 20));
+  TBoardHighlight* otherCase = Ring("&baud Multiplier", Bounds(10, 100, 40, 20));
+  TBoardHighlight* otherKind = Ring("&Baud Multiplier", Bounds(200, 100, 40, 20), htOptions);
+  ShowForm();
+  int formsBefore = Screen().FormCount();
+  PointAtRing(*a);
+  EXPECT_TRUE(a->Lit());
+  EXPECT_TRUE(b->Lit());
+  EXPECT_FALSE(otherCase->Lit());
+  EXPECT_FALSE(otherKind->Lit());
+  EXPECT_EQ(Screen().FormCount(), formsBefore + 1);  // built once for the group
+  ASSERT_NE(a->Popup(), nullptr);
+  EXPECT_EQ(b->Popup(), nullptr);
+  // The popup is the active window: the rings of its group show the hot look.
+  EXPECT_TRUE(a->PopupActive());
+  EXPECT_TRUE(b->PopupActive());
+
+  PointAway();
+  EXPECT_FALSE(a->Lit());
+  EXPECT_FALSE(b->Lit());
+  EXPECT_FALSE(a->Popup()->Visible());
+
+  // The companion that never built the popup shows it again through the relay.
+  PointAtRing(*b);
+  EXPECT_TRUE(a->Popup()->Visible());
+  EXPECT_EQ(Screen().FormCount(), formsBefore + 1);
+}
+
+TEST_F(BoardViewTest, PopupLaysOutTheHostedPanel) {
+  TRadioPanel* panel = Panel(220, 59, 58);
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 40, 20));
+  ring->SetRadioPanel(panel);
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->ClientWidth(), 220);
+  EXPECT_EQ(popup->ClientHeight(), 168);
+  EXPECT_EQ(panel->Parent(), popup);
+  EXPECT_EQ(panel->BoundsRect(), Bounds(0, 0, 220, 59));
+  EXPECT_TRUE(panel->Visible());
+  EXPECT_TRUE(panel->Hosted());
+  auto* memo = dynamic_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+  ASSERT_NE(memo, nullptr);
+  EXPECT_EQ(memo->BoundsRect(), Bounds(6, 60, 208, 58));
+  EXPECT_EQ(memo->Lines()->Items(), panel->Lines()->Items());
+  struct Expected {
+    const char* name;
+    int left;
+  };
+  for (Expected e : {Expected{"PreviousButton", 6}, {"NextButton", 81}, {"DoneButton", 156}}) {
+    auto* button = dynamic_cast<TButton*>(popup->FindComponent(e.name));
+    ASSERT_NE(button, nullptr) << e.name;
+    EXPECT_EQ(button->BoundsRect(), Bounds(e.left, 124, 58, 25)) << e.name;
+  }
+  EXPECT_EQ(popup->PopupStatus->BoundsRect(), Bounds(0, 149, 220, 19));
+  EXPECT_EQ(popup->Caption(), "Baud Multiplier");
+  EXPECT_EQ(popup->Tag(), static_cast<int>(htSettings));
+  EXPECT_EQ(popup->Constraints()->MinWidth(), popup->Width());
+  EXPECT_EQ(popup->ActiveControl(), panel);
+  // At the panel's designed place, moved as far as the photograph moved when it centred.
+  EXPECT_EQ(popup->Left(), image_->Left() - (image_->DesignLeft() - 20));
+  EXPECT_EQ(popup->Top(), image_->Top() - (image_->DesignTop() - 30));
+}
+
+TEST_F(BoardViewTest, PopupWithoutPanelSitsBelowThePhotographWithFocusOnDone) {
+  TBoardHighlight* ring = Ring("Features", Bounds(10, 10, 40, 20), htOptions);
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->Width(), 194);
+  EXPECT_EQ(popup->Height(), 141);
+  EXPECT_EQ(popup->Left(), image_->Left());
+  EXPECT_EQ(popup->Top(), image_->Top() + image_->Height() + 38);
+  EXPECT_EQ(popup->ActiveControl(), popup->FindComponent("DoneButton"));
+  // It cannot be made smaller than it was built.
+  popup->SetBounds(popup->Left(), popup->Top(), 100, 100);
+  EXPECT_EQ(popup->Width(), 194);
+  EXPECT_EQ(popup->Height(), 141);
+}
+
+TEST_F(BoardViewTest, MovingIntoThePopupPinsItAndLeavingItClosesIt) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 40, 20));
+  ring->SetRadioPanel(Panel(220, 59, 58));
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  PointInto(*popup);
+  EXPECT_TRUE(ring->Pinned());
+  EXPECT_TRUE(popup->MouseEntered());
+  EXPECT_TRUE(popup->Visible());
+  PointAway();
+  EXPECT_FALSE(popup->Visible());
+  EXPECT_FALSE(ring->Lit());
+  EXPECT_FALSE(popup->MouseEntered());
+}
+
+TEST_F(BoardViewTest, ClickFirstKeepsThePopupOpenWhenThePointerLeaves) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 40, 20));
+  ShowForm();
+  Click(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(ring->Pinned());
+  PointAway();
+  EXPECT_TRUE(popup->Visible());
+  EXPECT_TRUE(ring->Lit());
+  // A pinned popup that was never entered stays open when the pointer passes over it.
+  PointInto(*popup);
+  PointAway();
+  EXPECT_TRUE(popup->Visible());
+}
+
+TEST_F(BoardViewTest, KindItemsGoInTheirOrderWhateverThePaintOrder) {
+  Ring("Calibrate", Bounds(10, 10, 20, 20), htCalibration);
+  Ring("Features", Bounds(40, 10, 20, 20), htOptions);
+  Ring("&Baud Multiplier", Bounds(70, 10, 20, 20), htSettings);
+  ShowForm();
+  EXPECT_EQ(Captions(*menu_->Items()),
+            (std::vector<std::string>{"&File", "&Settings", "&Calibration", "&Options", "&Help"}));
+  TMenuItem* settings = menu_->Items()->Items(1);
+  EXPECT_EQ(settings->Name(), "Settings1");
+  EXPECT_EQ(Captions(*settings), std::vector<std::string>{"&Baud Multiplier"});
+  EXPECT_EQ(settings->Items(0)->Name(), "BaudMultiplier1");
+}
+
+TEST_F(BoardViewTest, EntryNameTakesTheSmallestFreeNumber) {
+  auto* clash = new TComponent(form_);
+  clash->SetName("BaudMultiplier1");
+  Ring("&Baud Multiplier", Bounds(10, 10, 20, 20));
+  Ring("&Baud Multiplier", Bounds(40, 10, 20, 20));  // a companion: no second entry
+  ShowForm();
+  TMenuItem* settings = menu_->Items()->Items(1);
+  ASSERT_EQ(settings->Count(), 1);
+  EXPECT_EQ(settings->Items(0)->Name(), "BaudMultiplier2");
+}
+
+TEST_F(BoardViewTest, MenuEntryTogglesItsPopupAndPreviousAndNextWrap) {
+  TBoardHighlight* first = Ring("&Baud Multiplier", Bounds(10, 10, 20, 20));
+  TBoardHighlight* second = Ring("&Port Termination", Bounds(40, 10, 20, 20));
+  ShowForm();
+  TMenuItem* settings = menu_->Items()->Items(1);
+  TMenuItem* entry = settings->Items(0);
+  entry->Click();
+  Idle();
+  ASSERT_NE(first->Popup(), nullptr);
+  EXPECT_TRUE(first->Popup()->Visible());
+  EXPECT_TRUE(first->Pinned());
+  EXPECT_TRUE(entry->Checked());
+  entry->Click();
+  Idle();
+  EXPECT_FALSE(first->Popup()->Visible());
+  EXPECT_FALSE(entry->Checked());
+
+  // "Next" from the last entry opens the first; "Previous" from the first opens the last.
+  second->Perform(CM_MOUSEENTER);
+  second->Click();
+  Idle();
+  second->NextClick(nullptr);
+  Idle();
+  EXPECT_FALSE(second->Popup()->Visible());
+  EXPECT_TRUE(first->Popup()->Visible());
+  EXPECT_TRUE(settings->Items(0)->Checked());
+  EXPECT_FALSE(settings->Items(1)->Checked());
+  first->PreviousClick(nullptr);
+  Idle();
+  EXPECT_TRUE(second->Popup()->Visible());
+  EXPECT_FALSE(first->Popup()->Visible());
+}
+
+TEST_F(BoardViewTest, PanelOfAnotherSpotIsRefused) {
+  TRadioPanel* panel = Panel(100, 50, 58);
+  TBoardHighlight* owner = Ring("One", Bounds(10, 10, 20, 20));
+  TBoardHighlight* companion = Ring("One", Bounds(40, 10, 20, 20));
+  TBoardHighlight* stranger = Ring("Two", Bounds(70, 10, 20, 20));
+  owner->SetRadioPanel(panel);
+  companion->SetRadioPanel(panel);
+  stranger->SetRadioPanel(panel);
+  EXPECT_EQ(companion->RadioPanel(), panel);
+  EXPECT_EQ(stranger->RadioPanel(), nullptr);
+}
+
+TEST_F(BoardViewTest, OpenFirstOpensPinsAndChecksTheFirstRing) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 20, 20));
+  ShowForm();
+  image_->Perform(WM_OPENFIRST);  // no First: nothing happens
+  Idle();
+  EXPECT_EQ(ring->Popup(), nullptr);
+  image_->SetFirst(ring);
+  image_->Perform(WM_OPENFIRST);
+  Idle();
+  ASSERT_NE(ring->Popup(), nullptr);
+  EXPECT_TRUE(ring->Popup()->Visible());
+  EXPECT_TRUE(ring->Pinned());
+  EXPECT_TRUE(ring->Lit());
+  EXPECT_TRUE(menu_->Items()->Items(1)->Items(0)->Checked());
+  EXPECT_EQ(Screen().ActiveForm(), ring->Popup());
+}
+
+}  // namespace
