@@ -308,10 +308,10 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
 }
 
 void TMessageForm::AddButtons(const std::vector<ButtonSpec>& buttons, unsigned flags) {
-  for (const ButtonSpec& spec : buttons) {
-    auto* button = new TMessageButton(this, spec.caption, spec.result == cancelResult_);
+  for (const ButtonSpec& choice : buttons) {
+    auto* button = new TMessageButton(this, choice.caption, choice.result == cancelResult_);
     button->SetParent(this);
-    button->OnClick = [this, result = spec.result](TObject*) { result_ = result; };
+    button->OnClick = [this, result = choice.result](TObject*) { result_ = result; };
     buttons_.push_back(button);
   }
   const size_t preferred = (flags & MB_DEFMASK) >> 8;

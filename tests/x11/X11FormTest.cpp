@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include <X11/keysym.h>
+
 #include "X11Env.h"
 #include "controls/Application.h"
 #include "controls/MenuBar.h"
@@ -220,6 +222,26 @@ TEST_F(X11FormTest, MenuDropsDownUnderAClickAndRunsItsItem) {
   observer_->ButtonEvent(1, false);
   EXPECT_TRUE(LoopUntil([&] { return runs == 1; }));
   EXPECT_EQ(form->MenuBar()->DropDownCount(), 0);  // closed before the item ran
+}
+
+TEST_F(X11FormTest, AltAndTheMnemonicOpenTheMenu) {
+  WindowId window = 0;
+  TForm* form = ShowForm("Keyboard menu", &window);
+  auto* menu = new TMainMenu(form);
+  for (const char* caption : {"&File", "&Help"}) {
+    auto* item = new TMenuItem(form);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+    auto* entry = new TMenuItem(form);
+    entry->SetCaption("&Entry");
+    item->Add(entry);
+  }
+  form->SetMenu(menu);
+  form->SetFocus();
+  ASSERT_TRUE(LoopUntil([&] { return observer_->OnRoot(window) == form->ContentRectOnScreen(); }));
+  observer_->Type(XK_h, {XK_Alt_L});
+  ASSERT_TRUE(LoopUntil([&] { return form->MenuBar()->DropDownCount() == 1; }));
+  EXPECT_EQ(&form->MenuBar()->DropDown(0)->Item(), menu->Items()->Items(1));
 }
 
 TEST_F(X11FormTest, ClosingTheMainFormFromTheWindowManagerEndsTheProgram) {
