@@ -2,28 +2,59 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "backend/x11/X11Backend.h"
 #include "controls/Application.h"
+#include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
 
 namespace ui {
 
+namespace {
+
+// A program started from a desktop menu has nobody reading its error output: say it in a box
+// too, while the display is there.
+void ReportStartFailure(const std::string& programClass, const std::exception& e) {
+  std::string text = programClass + " cannot start: " + e.what();
+  std::fprintf(stderr, "%s\n", text.c_str());
+  try {
+    MessageBox(text, programClass, MB_OK | MB_ICONERROR);
+  } catch (const std::exception&) {
+    // The message is on the error output already.
+  }
+}
+
+}  // namespace
+
 int RunProgram(const std::string& programClass,
                const std::function<void(TApplication&)>& createForms) {
+  std::unique_ptr<TApplication> app;
   try {
-    TApplication app(CreateX11Backend(programClass));
+    app = std::make_unique<TApplication>(CreateX11Backend(programClass));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
+    return 1;
+  }
+  app->SetTitle(programClass);
+  try {
     RegisterStandardControls();
-    createForms(app);
-    app.Run();
-    return 0;
+    createForms(*app);
   } catch (const EDisplayLost& e) {
     std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
+    return 1;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s cannot start: %s\n", programClass.c_str(), e.what());
+    ReportStartFailure(programClass, e);
+    return 1;
   }
-  return 1;
+  try {
+    app->Run();
+  } catch (const EDisplayLost& e) {
+    std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace ui
