@@ -1,0 +1,94 @@
+#include "LLCARDDRV/ProbeFolders.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Everything handed to the shell is single-quoted.
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Command(const std::string& folder, const std::string& probe,
+                    const TProbeEnvironment& environment, const std::vector<std::string>& steps) {
+  std::string command =
+      "cd " + Quote(folder) + " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
+  if (environment.count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*environment.count);
+  if (environment.libraryPath) command += " LD_LIBRARY_PATH=" + Quote(*environment.libraryPath);
+  command += " " + Quote(probe);
+  for (const std::string& step : steps) command += " " + Quote(step);
+  return command;
+}
+
+}  // namespace
+
+TProbeFolders::TProbeFolders() {
+  std::string pattern = (fs::temp_directory_path() / "carddrv-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  root_ = pattern;
+  for (TPlace place : {TPlace::Program, TPlace::Current, TPlace::CurrentSub, TPlace::System}) {
+    fs::create_directories(Folder(place));
+  }
+  // A copy, not a link: the probe's folder is where the kernel finds its file.
+  fs::copy_file(CARDDRV_PROBE, fs::path(Folder(TPlace::Program)) / "carddrv_probe");
+}
+
+TProbeFolders::~TProbeFolders() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+std::string TProbeFolders::Folder(TPlace place) const {
+  switch (place) {
+    case TPlace::Program: return root_ + "/bin";
+    case TPlace::Current: return root_ + "/work";
+    case TPlace::CurrentSub: return root_ + "/work/lib";
+    case TPlace::System: return root_ + "/system";
+  }
+  return root_;
+}
+
+std::string TProbeFolders::DriverPath(TPlace place) const {
+  return Folder(place) + "/CARDDRV.dll";
+}
+
+void TProbeFolders::Install(TDriver driver, TPlace place) const {
+  fs::copy_file(Sample(driver), DriverPath(place));
+}
+
+std::string TProbeFolders::Sample(TDriver driver) {
+  return driver == TDriver::Full ? SAMPLE_CARDDRV : SAMPLE_CARDDRV_PARTIAL;
+}
+
+std::vector<std::string> TProbeFolders::Run(const TProbeEnvironment& environment,
+                                            const std::vector<std::string>& steps) const {
+  std::string probe = Folder(TPlace::Program) + "/carddrv_probe";
+  std::string command = Command(Folder(TPlace::Current), probe, environment, steps);
+  std::FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) {
+    ADD_FAILURE() << "cannot start " << command;
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  for (int c; (c = std::fgetc(output)) != EOF;) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+    } else {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  int status = pclose(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended with " << status;
+  return lines;
+}
