@@ -288,15 +288,7 @@ void TMenuBar::MouseDown(TPoint p) {
   }
   int index = ItemAt(p);
   TMenuItem* item = TopItem(index);
-  if (item == nullptr || !item->Enabled()) {
-    Cancel();
-  } else if (HasDropDown(index)) {
-    Select(index, true, false);
-  } else {
-    Cancel();
-    state_->pressed = index;
-    InvalidateBar();
-  }
+  PressTopItem(item == nullptr || !item->Enabled() ? -1 : index);
 }
 
 void TMenuBar::MouseUp(TPoint p) {
@@ -351,11 +343,17 @@ void TMenuBar::TrackDown(TPoint screen) {
   TPoint origin = BarOrigin();
   int index = ItemAt({screen.X - origin.X, screen.Y - origin.Y});
   // A press on the open item, or anywhere off the menus, closes them.
-  if (index < 0 || index == state_->selected || !TopItem(index)->Enabled()) {
+  bool closes = index < 0 || index == state_->selected || !TopItem(index)->Enabled();
+  PressTopItem(closes ? -1 : index);
+}
+
+void TMenuBar::PressTopItem(int index) {
+  if (index < 0) {
     Cancel();
   } else if (HasDropDown(index)) {
     Select(index, true, false);
   } else {
+    // An item without a submenu runs on the release, if the pointer is still on it.
     Cancel();
     state_->pressed = index;
     InvalidateBar();

@@ -71,6 +71,8 @@ class TMenuBar {
   TPoint BarOrigin() const;
 
   void Select(int index, bool open, bool highlightFirst);
+  // A press on top-level item index (-1: on none that can be chosen).
+  void PressTopItem(int index);
   void OpenPopup(TMenuItem& item, const TRect& anchor, bool beside, bool highlightFirst);
   void OpenSubmenu(size_t level, bool highlightFirst);
   void CloseFrom(size_t level);

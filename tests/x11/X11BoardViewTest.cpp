@@ -2,43 +2,16 @@
 // stay-on-top tool window, moving into the popup pins it, leaving the popup closes it.
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include "SetupCtrls/SetupCtrls.h"
-#include "X11Env.h"
-#include "controls/Application.h"
-#include "core/MessageQueue.h"
+#include "X11AppFixture.h"
 
 namespace ui::test {
 namespace {
 
-class X11BoardViewTest : public X11WmTest {
+class X11BoardViewTest : public X11AppTest {
  protected:
-  void SetUp() override {
-    X11WmTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<TApplication>(std::move(backend_));
-    app_->OnException = [this](TObject*, const std::exception& e) { reports_.push_back(e.what()); };
-  }
-  void TearDown() override {
-    app_.reset();
-    TMessageQueue::Instance().Reset();
-    X11WmTest::TearDown();
-  }
-  bool LoopUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app_->ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
   void MovePointer(TPoint screen) { observer_->MovePointer(screen.X, screen.Y); }
-
-  std::unique_ptr<TApplication> app_;
-  std::vector<std::string> reports_;
 };
 
 TEST_F(X11BoardViewTest, PointingAtARingOpensItsPopupAndLeavingThePopupClosesIt) {

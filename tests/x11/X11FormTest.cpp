@@ -1,18 +1,14 @@
 // The core over the X11 backend: a form of the application as a real window under openbox.
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 #include <X11/keysym.h>
 
-#include "X11Env.h"
-#include "controls/Application.h"
+#include "X11AppFixture.h"
 #include "controls/MenuBar.h"
 #include "controls/MenuPopup.h"
 #include "controls/Menus.h"
 #include "controls/Panel.h"
-#include "core/MessageQueue.h"
 
 namespace ui::test {
 namespace {
@@ -32,29 +28,8 @@ class TCrossingPanel : public TPanel {
   std::vector<std::string>& log_;
 };
 
-class X11FormTest : public X11WmTest {
+class X11FormTest : public X11AppTest {
  protected:
-  void SetUp() override {
-    X11WmTest::SetUp();
-    if (IsSkipped() || HasFatalFailure()) return;
-    app_ = std::make_unique<TApplication>(std::move(backend_));
-    app_->OnException = [this](TObject*, const std::exception& e) { reports_.push_back(e.what()); };
-  }
-  void TearDown() override {
-    app_.reset();
-    TMessageQueue::Instance().Reset();
-    X11WmTest::TearDown();
-  }
-  // Runs the application's loop until done() holds, for at most 3 s.
-  bool LoopUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app_->ProcessMessages();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-  }
   TForm* ShowForm(const std::string& caption, WindowId* window) {
     TForm* form = app_->CreateForm<TForm>();
     form->SetCaption(caption);
@@ -68,8 +43,6 @@ class X11FormTest : public X11WmTest {
     return form;
   }
 
-  std::unique_ptr<TApplication> app_;
-  std::vector<std::string> reports_;
 };
 
 TEST_F(X11FormTest, FormIsAWindowWhereItSaysWithItsCaptionClassAndColour) {
