@@ -5,10 +5,11 @@
 #include "SetupCtrls/BoardImage.h"
 #include "SetupCtrls/PopupForm.h"
 #include "SetupCtrls/RadioPanel.h"
+#include "SetupCtrls/SetupSupporter.h"
 #include "SetupCtrls/ThreeJumper.h"
 #include "SetupCtrls/TwoJumper.h"
 #include "SetupCtrls/Types.h"
 
-// Makes the controls known by name to the form description reader. Call once before loading a
+// Makes the controls and the setup supporter known by name to the form description reader. Call once before loading a
 // form that uses them.
 void RegisterSetupControls();
