@@ -79,10 +79,17 @@ TEST_F(X11SupporterTest, HelpComesUpByItselfAndStartPinsTheFirstPopup) {
   THelpForm* help = supporter_->HelpForm();
   ASSERT_TRUE(LoopUntil([&] { return observer_->OnRoot(helpWindow) == help->ContentRectOnScreen(); }));
 
-  // A screenshot for a person to look at, when asked for one.
-  if (const char* shot = std::getenv("BOARDAID_SUPPORTER_SCREENSHOT")) {
-    app_->ProcessMessages();
-    const std::string command = "xwd -root -silent -display " + displayName_ + " > " + shot;
+  // Painted: the document's grey left of its text, the window's face around the title.
+  TRichEdit* rich = help->HelpRich;
+  EXPECT_TRUE(LoopUntil([&] {
+    return observer_->Pixel(helpWindow, rich->Left() + 3, rich->Top() + rich->Height() - 4) ==
+               0xDDDDDD &&
+           observer_->Pixel(helpWindow, 1, 1) == ColorToRGB(clBtnFace);
+  }));
+  // A picture of the window for a person to look at, when asked for one.
+  if (const char* shot = std::getenv("BOARDAID_HELP_WINDOW_XWD")) {
+    const std::string command = "xwd -silent -id " + std::to_string(helpWindow) + " -display " +
+                                displayName_ + " > " + shot;
     EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
