@@ -284,6 +284,24 @@ uint32_t Observer::Pixel(Window window, int x, int y) const {
   return static_cast<uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
 }
 
+std::unique_ptr<TBitmap> Observer::Capture(Window window, TRect rect) const {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(rect.Width(), rect.Height());
+  XImage* image = XGetImage(display_, window, rect.Left, rect.Top,
+                            static_cast<unsigned>(rect.Width()),
+                            static_cast<unsigned>(rect.Height()), AllPlanes, ZPixmap);
+  if (image == nullptr) return bitmap;
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      unsigned long rgb = XGetPixel(image, x, y);
+      bitmap->SetPixel(x, y, static_cast<uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) |
+                                                  ((rgb & 0xFF) << 16)));
+    }
+  }
+  XDestroyImage(image);
+  return bitmap;
+}
+
 std::vector<Window> Observer::RootChildren() const {
   Window root, parent;
   Window* children = nullptr;
