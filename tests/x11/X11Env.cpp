@@ -69,6 +69,13 @@ void ChildProcess::Start(const std::vector<std::string>& argv, int keepFd) {
   _exit(127);
 }
 
+bool ChildProcess::Ended(int timeoutMs) {
+  if (pid_ <= 0) return true;
+  if (!WaitChild(pid_, timeoutMs)) return false;
+  pid_ = -1;
+  return true;
+}
+
 void ChildProcess::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

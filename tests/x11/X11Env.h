@@ -34,6 +34,8 @@ class ChildProcess {
   void Start(const std::vector<std::string>& argv, int keepFd = -1);
   // SIGTERM, then SIGKILL if it has not ended after a while; waits for it.
   void Stop();
+  // Whether it ended by itself within timeoutMs; an ended one is reaped and forgotten.
+  bool Ended(int timeoutMs);
   pid_t Pid() const { return pid_; }
 
  private:
