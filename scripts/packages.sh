@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
+  desktop-file-utils dpkg-dev
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as
