@@ -1,6 +1,5 @@
 #include "Setupu.h"
 
-#include "core/Exceptions.h"
 #include "os/ProgramStart.h"
 
 namespace ui {
@@ -17,27 +16,17 @@ namespace {
 // WinExec answers above this when the program started, an error code otherwise.
 constexpr unsigned kLastErrorCode = 31;
 
-template <class T>
-T* Published(TComponent& form, const char* name) {
-  auto* component = dynamic_cast<T*>(form.FindComponent(name));
-  if (component == nullptr) {
-    throw EReadError(std::string(form.ClassName()) + " has no " + T::StaticClass().Name() + " " +
-                     name);
-  }
-  return component;
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {}
 
 void TForm1::Loaded() {
   TForm::Loaded();
-  Panel1 = Published<TPanel>(*this, "Panel1");
-  Image1 = Published<TImage>(*this, "Image1");
-  Panel2 = Published<TPanel>(*this, "Panel2");
-  Image2 = Published<TImage>(*this, "Image2");
-  Memo1 = Published<TMemo>(*this, "Memo1");
+  Panel1 = PublishedComponent<TPanel>(*this, "Panel1");
+  Image1 = PublishedComponent<TImage>(*this, "Image1");
+  Panel2 = PublishedComponent<TPanel>(*this, "Panel2");
+  Image2 = PublishedComponent<TImage>(*this, "Image2");
+  Memo1 = PublishedComponent<TMemo>(*this, "Memo1");
 }
 
 void TForm1::FormCreate(TObject*) {

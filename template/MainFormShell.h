@@ -7,7 +7,6 @@
 
 #include "SetupCtrls/SetupCtrls.h"
 #include "controls/Form.h"
-#include "core/Exceptions.h"
 
 // Posted by the main form to itself at its first showing; starts the supporter.
 constexpr uint32_t WM_STARTSUPPORTER = ui::WM_USER + 153;
@@ -29,16 +28,9 @@ class TMainFormShell : public ui::TForm {
  protected:
   void Loaded() override;
 
-  // The component of the description called name, which must be exactly of class T; a
-  // description that lacks it or gives it another class cannot drive this window.
   template <class T>
   T* Published(std::string_view name) const {
-    ui::TComponent* component = FindComponent(name);
-    if (component == nullptr || component->ClassName() != T::StaticClass().Name())
-      throw ui::EReadError(std::string(ClassName()) + ": the description has no " +
-                           std::string(T::StaticClass().Name()) + " called '" +
-                           std::string(name) + "'");
-    return static_cast<T*>(component);
+    return ui::PublishedComponent<T>(*this, name);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Exceptions.h"
 #include "core/Object.h"
 #include "core/Set.h"
 
@@ -78,5 +79,17 @@ class TComponent : public TPersistent {
 };
 
 bool IsValidIdent(std::string_view name);
+
+// The component of owner's description called name, as a T: what a form's published field
+// points at once the description is read. A description that lacks it, or gives it a class that
+// is not a T, cannot drive the form.
+template <class T>
+T* PublishedComponent(const TComponent& owner, std::string_view name) {
+  auto* component = dynamic_cast<T*>(owner.FindComponent(name));
+  if (component == nullptr)
+    throw EReadError(std::string(owner.ClassName()) + ": the description has no " +
+                     T::StaticClass().Name() + " called '" + std::string(name) + "'");
+  return component;
+}
 
 }  // namespace ui

@@ -18,6 +18,8 @@
 #include "controls/Menus.h"
 #include "controls/RadioButton.h"
 #include "controls/StandardControls.h"
+#include "core/Resources.h"
+#include "streaming/Reader.h"
 #include "SetupCtrls/SupporterWindows.h"
 
 // The facts in which the two pages differ.

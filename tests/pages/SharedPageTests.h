@@ -143,3 +143,19 @@ TEST_F(PageTest, FileExitFromTheKeyboardEndsTheProgram) {
   Idle();
   EXPECT_TRUE(app_->Terminated());
 }
+
+TEST_F(PageTest, ADescriptionThatLacksAPageControlIsRefusedByName) {
+  auto data = ui::FindResource("TMainForm.form");
+  ASSERT_TRUE(data.has_value());
+  std::string text(data->begin(), data->end());
+  const std::string declared = "object ClockBox: TComboBox";
+  ASSERT_NE(text.find(declared), std::string::npos);
+  text.replace(text.find(declared), declared.size(), "object SpeedBox: TComboBox");
+  auto other = std::make_unique<TMainForm>(nullptr);
+  try {
+    ui::ReadComponent(*other, text, "TMainForm.form");
+    FAIL() << "the description was accepted";
+  } catch (const ui::EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("'ClockBox'"), std::string::npos) << e.what();
+  }
+}
