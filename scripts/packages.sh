@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
+  clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as
