@@ -1,6 +1,10 @@
 #include "SetupCtrls/SetupSupporter.h"
 
+#include "LLCARDDRV/LLCARDDRV.h"
+#include "SetupCtrls/SupporterWindows.h"
 #include "controls/Application.h"
+#include "controls/Label.h"
+#include "controls/Menus.h"
 #include "core/Exceptions.h"
 
 using namespace ui;
@@ -44,7 +48,94 @@ TSetupSupporter::TSetupSupporter(TComponent* owner)
 
 TSetupSupporter::~TSetupSupporter() {
   calibrating_ = false;
+  // A supporter that goes before its first tick must not start the timer again on its way
+  // out (nor fail to, with nowhere to report it).
+  helpPending_ = false;
   UpdateTimer();
+  utility_.reset();
+}
+
+void TSetupSupporter::StartUp() {
+  if (InState(csDesigning)) return;
+  TCustomForm* main = Application->MainForm();
+  headerLabel_ = new TLabel(main);
+  headerLabel_->SetName("HeaderLabel");
+  headerLabel_->SetParent(main);
+  headerLabel_->SetAlign(alTop);
+  headerLabel_->SetAlignment(taCenter);
+  headerLabel_->Font()->SetName("Tahoma");
+  headerLabel_->Font()->SetSize(18);
+  headerLabel_->Font()->SetStyle({fsBold});
+  headerLabel_->Font()->SetColor(clBlack);
+  headerLabel_->SetAutoSize(true);
+
+  helpForm_ = new THelpForm(main, *this);
+  techForm_ = new TTechForm(main, *this);
+  bool found = true;
+  if (OnGetCardString) {
+    AddCardListMenuItem();
+    pciForm_ = new TPCIForm(main, *this);
+    found = CountCards();
+  } else {
+    pciForm_ = nullptr;
+  }
+  SetHeaderText(found);
+  helpPending_ = true;
+  UpdateTimer();
+}
+
+void TSetupSupporter::AddCardListMenuItem() {
+  TMainMenu* menu = Application->MainForm()->Menu();
+  if (menu == nullptr) return;
+  TMenuItem* root = menu->Items();
+  for (int i = 0; i < root->Count(); ++i) {
+    TMenuItem* file = root->Items(i);
+    if (file->Caption() != "&File") continue;
+    auto* item = new TMenuItem(file);
+    item->SetName("DisplayPCI");
+    item->SetCaption("Display " + BoardName() + " Cards Installed");
+    item->OnClick = [this](TObject* sender) { ShowCardList(sender); };
+    file->Insert(0, item);
+    return;
+  }
+}
+
+// A driver library that is missing, or lacks GetNumCards, counts as no card installed.
+bool TSetupSupporter::CountCards() {
+  LoadCardDriver();
+  const std::int32_t count = GetNumCards != nullptr ? GetNumCards() : 0;
+  if (count < 1) return false;
+  TStrings* lines = pciForm_->PCIMemo->Lines();
+  lines->Clear();
+  bool found = false;
+  for (std::int32_t index = 0; index < count; ++index) {
+    const std::string text = OnGetCardString(this, index);
+    if (text.empty()) continue;
+    lines->Add(text);
+    found = true;
+  }
+  return found;
+}
+
+void TSetupSupporter::SetHeaderText(bool found) {
+  const std::string& name = BoardName();
+  if (found) {
+    headerLabel_->SetCaption(name + (bSeries_ ? " Series" : "") + " Settings Program");
+    return;
+  }
+  pciForm_->PCIMemo->SetText("No Card Found");
+  headerLabel_->SetCaption("No " + name + (bSeries_ ? " Series Card" : "") + " Found");
+}
+
+void TSetupSupporter::ShowCardList(TObject*) {
+  if (pciForm_ == nullptr) return;
+  pciForm_->Show();
+  pciForm_->BringToFront();
+}
+
+void TSetupSupporter::CloseButtonClick(TObject* Sender) {
+  auto* button = dynamic_cast<TControl*>(Sender);
+  if (button != nullptr && button->Parent() != nullptr) button->Parent()->Hide();
 }
 
 const std::string& TSetupSupporter::BoardName() const {
@@ -67,4 +158,43 @@ void TSetupSupporter::UpdateTimer() {
   if (!calibrating_ && !helpPending_) return;
   if (!SetTimer(utility_->Handle(), kTimerId, kTimerPeriodMs))
     throw EOutOfResources("Not enough timers available");
+}
+
+void TSetupSupporter::WindowProc(TMessage& message) {
+  if (message.Msg == WM_TIMER) TimerMessage();
+}
+
+// While a report of a failed tick is on screen, the ticks that its box's loop delivers make no
+// pass: a handler that fails every time would otherwise stack a new report every 100 ms.
+void TSetupSupporter::TimerMessage() {
+  if (reportShowing_) return;
+  try {
+    TimerTick();
+  } catch (const EDisplayLost&) {
+    throw;
+  } catch (const std::exception& failure) {
+    ReportFailedTick(failure);
+  }
+}
+
+void TSetupSupporter::ReportFailedTick(const std::exception& failure) {
+  reportShowing_ = true;
+  struct ReportClosed {
+    bool& showing;
+    ~ReportClosed() { showing = false; }
+  } closed{reportShowing_};
+  Application->HandleException(failure);
+  // The next pass comes a full period after the report was closed.
+  UpdateTimer();
+}
+
+void TSetupSupporter::TimerTick() {
+  if (helpPending_) {
+    helpForm_->Show();
+    helpForm_->BringToFront();
+    helpPending_ = false;
+    UpdateTimer();
+    return;
+  }
+  CalibrationPass();
 }

@@ -5,6 +5,7 @@
 // short timer that brings up the help window. The same timer drives the calibration display.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,8 +92,12 @@ class TSetupSupporter : public ui::TComponent {
   // Stops timer 1 and starts it again while there is something to do; raises EOutOfResources
   // "Not enough timers available" when the window system has no timer left.
   void UpdateTimer();
+  // Shows the pending help window, or else makes one calibration pass.
   void TimerTick();
+  // Hands every channel button its Start handler back (when ChangeButtons is set) and ends
+  // the calibration.
   void StopCalibration(ui::TObject* Sender);
+  // Writes "Channel <n>", a tab and Text into item Channel of every channel box.
   void ShowCalibString(std::uint8_t Channel, const std::string& Text);
 
   std::vector<TCalibChannelControls>& CalibControls() { return calibControls_; }
@@ -104,6 +109,14 @@ class TSetupSupporter : public ui::TComponent {
 
  private:
   void WindowProc(ui::TMessage& message);
+  void TimerMessage();
+  void ReportFailedTick(const std::exception& failure);
+  bool CountCards();
+  void AddCardListMenuItem();
+  void SetHeaderText(bool found);
+  void CalibrationPass();
+  bool CalibStringMissing();
+  void AskAfterTotalFailure();
 
   std::string companyName_;
   std::string cardNameA_;
@@ -118,6 +131,8 @@ class TSetupSupporter : public ui::TComponent {
 
   bool helpPending_ = false;
   bool calibrating_ = false;
+  // A failed tick's report is on screen; its modal loop still delivers our timer.
+  bool reportShowing_ = false;
   std::unique_ptr<ui::TUtilityWindow> utility_;
   ui::TLabel* headerLabel_ = nullptr;
   TPCIForm* pciForm_ = nullptr;

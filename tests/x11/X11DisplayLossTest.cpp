@@ -28,11 +28,12 @@ class DemoProcess {
   explicit DemoProcess(const std::string& display) {
     int fds[2];
     if (pipe(fds) != 0) return;
+    const std::string program = std::string(BOARDAID_PROGRAM_DIR) + "/UiDemo";
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDERR_FILENO);
       setenv("DISPLAY", display.c_str(), 1);
-      execl(UIDEMO_PROGRAM, UIDEMO_PROGRAM, static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);

@@ -1,0 +1,148 @@
+// Counting the installed cards through the real sample driver library. The binding looks for
+// CARDDRV.dll beside the program and keeps what it loaded for the life of the process, so each
+// case copies the probe program (probe/SupporterProbe.cpp) into a fresh folder, puts the
+// driver beside it or not, and runs it with the card count in its environment.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class TDriver { None, Full, Partial };
+
+// Everything handed to the shell is single-quoted.
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class ProbeFolder {
+ public:
+  explicit ProbeFolder(TDriver driver) {
+    std::string pattern = (fs::temp_directory_path() / "supporter-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    root_ = pattern;
+    fs::create_directories(root_ / "bin");
+    fs::create_directories(root_ / "work");
+    // A copy, not a link: the probe's own folder is where the binding looks.
+    fs::copy_file(SUPPORTER_PROBE, root_ / "bin" / "supporter_probe");
+    if (driver == TDriver::Full) fs::copy_file(SAMPLE_CARDDRV, root_ / "bin" / "CARDDRV.dll");
+    if (driver == TDriver::Partial) {
+      fs::copy_file(SAMPLE_CARDDRV_PARTIAL, root_ / "bin" / "CARDDRV.dll");
+    }
+  }
+  ~ProbeFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+  }
+  ProbeFolder(const ProbeFolder&) = delete;
+  ProbeFolder& operator=(const ProbeFolder&) = delete;
+
+  // Runs the probe from a folder of its own, with nothing inherited that could lead the
+  // binding elsewhere; returns its report as key and value.
+  std::map<std::string, std::string> Run(const std::optional<std::string>& count,
+                                         const std::vector<std::string>& args) const {
+    std::string command = "cd " + Quote((root_ / "work").string()) +
+                          " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
+    if (count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*count);
+    command += " " + Quote((root_ / "bin" / "supporter_probe").string());
+    for (const std::string& arg : args) command += " " + Quote(arg);
+    std::FILE* output = popen(command.c_str(), "r");
+    if (output == nullptr) {
+      ADD_FAILURE() << "cannot start " << command;
+      return {};
+    }
+    std::map<std::string, std::string> report;
+    std::string line;
+    for (int c; (c = std::fgetc(output)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      const size_t equals = line.find('=');
+      if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
+      line.clear();
+    }
+    const int status = pclose(output);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended " << status;
+    return report;
+  }
+
+ private:
+  fs::path root_;
+};
+
+struct CountCase {
+  const char* label;
+  TDriver driver;
+  std::optional<std::string> count;
+  std::vector<std::string> args;
+  // Expected report.
+  std::string header;
+  std::string memo;
+  std::string asked;
+  std::string driverState;
+  std::string list = "TRV-8D Cards installed";
+  std::string file = "Display TRV-8D Cards Installed|E&xit";
+};
+
+class CardCountTest : public ::testing::TestWithParam<CountCase> {};
+
+TEST_P(CardCountTest, HeaderAndCardListFollowTheCount) {
+  const CountCase& c = GetParam();
+  ProbeFolder folder(c.driver);
+  std::map<std::string, std::string> report = folder.Run(c.count, c.args);
+  EXPECT_EQ(report["header"], c.header);
+  EXPECT_EQ(report["memo"], c.memo);
+  EXPECT_EQ(report["asked"], c.asked);
+  EXPECT_EQ(report["driver"], c.driverState);
+  EXPECT_EQ(report["list"], c.list);
+  EXPECT_EQ(report["file"], c.file);
+}
+
+const char* const kNoCard = "No TRV-8D Series Card Found";
+const char* const kFound = "TRV-8D Series Settings Program";
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, CardCountTest,
+    ::testing::Values(
+        CountCase{"NoCards", TDriver::Full, "0", {"A"}, kNoCard, "No Card Found", "", "loaded"},
+        CountCase{"NegativeCount", TDriver::Full, "-1", {"A"}, kNoCard, "No Card Found", "",
+                  "loaded"},
+        CountCase{"EveryTextEmpty", TDriver::Full, "3", {"", "", ""}, kNoCard,
+                  "No Card Found", "0,1,2", "loaded"},
+        CountCase{"OneTextEmpty", TDriver::Full, "3", {"A", "", "C"}, kFound, "A|C", "0,1,2",
+                  "loaded"},
+        CountCase{"NoSeriesFound", TDriver::Full, "2", {"--no-series", "A", "B"},
+                  "TRV-8D Settings Program", "A|B", "0,1", "loaded"},
+        CountCase{"NoSeriesNoCard", TDriver::Full, "0", {"--no-series"}, "No TRV-8D Found",
+                  "No Card Found", "", "loaded"},
+        CountCase{"CardNameB", TDriver::Full, "1", {"--name-b", "A"},
+                  "TRV-8D-S Series Settings Program", "A", "0", "loaded",
+                  "TRV-8D-S Cards installed", "Display TRV-8D-S Cards Installed|E&xit"},
+        CountCase{"CardNameBNoCard", TDriver::Full, "0", {"--name-b"},
+                  "No TRV-8D-S Series Card Found", "No Card Found", "", "loaded",
+                  "TRV-8D-S Cards installed", "Display TRV-8D-S Cards Installed|E&xit"},
+        // A driver without its port access exports still counts the cards.
+        CountCase{"PartialDriver", TDriver::Partial, "2", {"A", "B"}, kFound, "A|B", "0,1",
+                  "loaded"},
+        // No library: nothing to ask, so no card.
+        CountCase{"NoDriver", TDriver::None, "3", {"A", "B", "C"}, kNoCard, "No Card Found",
+                  "", "none"},
+        // No card-string handler: the library is never touched and nothing is listed.
+        CountCase{"NoHandler", TDriver::Full, "3", {"--no-handler"}, kFound, "-", "", "none",
+                  "-", "E&xit"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+// What both board pages must do alike: the shell's start and menu commands, the running menu,
+// and the termination group. The including file defines kPage with the facts in which the two
+// programs differ, and ClockJumperSetting(form), a number that tells the clock jumper's setting.
+
+#include "PageFixture.h"
+
+TEST_F(PageTest, ShowingPostsOneStartAndTheMenuBarReadsFileSettingsHelp) {
+  EXPECT_FALSE(static_cast<bool>(form_->OnShow));
+  form_->Hide();
+  form_->Show();
+  EXPECT_FALSE(ui::TMessageQueue::Instance().HasPosted());
+  Idle();
+
+  EXPECT_EQ(Captions(*form_->MainMenu1->Items()),
+            (std::vector<std::string>{"&File", "&Settings", "&Help"}));
+  EXPECT_EQ(Captions(*form_->MainMenu1->Items()->Items(0)), std::vector<std::string>{"&Exit"});
+  EXPECT_EQ(Captions(*form_->MainMenu1->Items()->Items(1)),
+            (std::vector<std::string>{"&Baud Multiplier", "&Port Termination"}));
+}
+
+TEST_F(PageTest, FreshPageShowsItsStartingState) {
+  EXPECT_FALSE(form_->ClockPanel->Visible());
+  EXPECT_FALSE(form_->TerminPanel->Visible());
+  EXPECT_EQ(form_->ClockBox->ItemIndex(), -1);
+  EXPECT_EQ(form_->ClockBox->Text(), "");
+  EXPECT_TRUE(form_->LD485Radio->Checked());
+  EXPECT_FALSE(form_->LD422Radio->Checked());
+  EXPECT_TRUE(form_->LDOutJumper->Visible());
+  EXPECT_FALSE(form_->LDInJumper->Visible());
+  EXPECT_FALSE(form_->LDOutJumper->Closed());
+  EXPECT_FALSE(form_->LDInJumper->Closed());
+  EXPECT_FALSE(form_->LDCheck->Checked());
+  EXPECT_EQ(form_->BoardImage1->First(), form_->ClockHighlight);
+}
+
+TEST_F(PageTest, TerminateClosesAndOpensBothJumpersTheHiddenOneToo) {
+  OpenPopup(*form_->TermHighlight);
+  Click(*form_->LDCheck);
+  EXPECT_TRUE(form_->LDOutJumper->Closed());
+  EXPECT_TRUE(form_->LDInJumper->Closed());
+  Click(*form_->LDCheck);
+  EXPECT_FALSE(form_->LDOutJumper->Closed());
+  EXPECT_FALSE(form_->LDInJumper->Closed());
+}
+
+TEST_F(PageTest, AClickOnTheVisibleJumperCarriesOverToTheOtherAfterARadioPick) {
+  OpenPopup(*form_->TermHighlight);
+  Click(*form_->LDOutJumper);
+  EXPECT_TRUE(form_->LDOutJumper->Closed());
+  EXPECT_TRUE(form_->LDCheck->Checked());
+  EXPECT_TRUE(form_->LDInJumper->Closed());
+
+  Click(*form_->LD422Radio);
+  ASSERT_TRUE(form_->LDInJumper->Visible());
+  Click(*form_->LDInJumper);
+  EXPECT_FALSE(form_->LDInJumper->Closed());
+  EXPECT_FALSE(form_->LDCheck->Checked());
+  EXPECT_FALSE(form_->LDOutJumper->Closed());
+}
+
+TEST_F(PageTest, RadioButtonsSwapWhichJumperIsShown) {
+  OpenPopup(*form_->TermHighlight);
+  const ui::TPoint out{form_->LDOutJumper->Left(), form_->LDOutJumper->Top()};
+  Click(*form_->LD422Radio);
+  EXPECT_FALSE(form_->LDOutJumper->Visible());
+  EXPECT_TRUE(form_->LDInJumper->Visible());
+  EXPECT_EQ(form_->LDInJumper->Left() - out.X, kPage.inJumperShift.X);
+  EXPECT_EQ(form_->LDInJumper->Top() - out.Y, kPage.inJumperShift.Y);
+
+  Click(*form_->LD422Radio);  // already checked: nothing changes
+  EXPECT_TRUE(form_->LDInJumper->Visible());
+  EXPECT_FALSE(form_->LDOutJumper->Visible());
+
+  Click(*form_->LD485Radio);
+  EXPECT_TRUE(form_->LDOutJumper->Visible());
+  EXPECT_FALSE(form_->LDInJumper->Visible());
+}
+
+TEST_F(PageTest, FocusComingBackIntoTheClockPanelShows1XAndLeavesTheJumper) {
+  TPopupForm* popup = OpenPopup(*form_->ClockHighlight);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(form_->ClockBox->Text(), "1X");  // the popup gave the panel the focus
+  Pick(*form_->ClockBox, 1);
+  ASSERT_EQ(form_->ClockBox->Text(), "8X");
+  const auto jumperAt8X = ClockJumperSetting(*form_);
+
+  auto* memo = ChildOf<ui::TMemo>(*popup);
+  ASSERT_NE(memo, nullptr);
+  Click(*memo);
+  EXPECT_EQ(form_->ClockBox->Text(), "8X");
+  Click(*form_->ClockBox);
+  EXPECT_EQ(form_->ClockBox->ItemIndex(), 0);
+  EXPECT_EQ(form_->ClockBox->Text(), "1X");
+  EXPECT_EQ(ClockJumperSetting(*form_), jumperAt8X);
+}
+
+TEST_F(PageTest, NextFromPortTerminationOpensBaudMultiplier) {
+  TPopupForm* term = OpenPopup(*form_->TermHighlight);
+  ASSERT_NE(term, nullptr);
+  auto* next = ChildCaptioned<ui::TButton>(*term, "Next");
+  ASSERT_NE(next, nullptr);
+  Click(*next);
+  EXPECT_FALSE(term->Visible());
+  ASSERT_NE(form_->ClockHighlight->Popup(), nullptr);
+  EXPECT_TRUE(form_->ClockHighlight->Popup()->Visible());
+  EXPECT_TRUE(form_->MainMenu1->Items()->Items(1)->Items(0)->Checked());
+}
+
+TEST_F(PageTest, FileExitFromTheKeyboardEndsTheProgram) {
+  ui::InputState alt;
+  alt.alt = true;
+  backend_->PressKey(ui::Key::Character, "f", alt);
+  Idle();
+  EXPECT_FALSE(app_->Terminated());
+  EXPECT_TRUE(form_->MenuBar()->Active());
+  backend_->PressKey(ui::Key::Character, "e", {});
+  Idle();
+  EXPECT_TRUE(app_->Terminated());
+}
