@@ -34,6 +34,8 @@ fi
 programs=(
   "reference=$build/bench/reference_viewer assets/photos/full-board.jpg"
   "UiDemo=$build/bin/UiDemo"
+  "BoardAidFull=$build/bin/BoardAidFull.exe"
+  "BoardAidSlim=$build/bin/BoardAidSlim.exe"
 )
 
 echo "== Start-up under Xvfb and openbox"
