@@ -31,7 +31,7 @@ for program in "${programs[@]}"; do
   start=$SECONDS
   if valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
        --show-leak-kinds=definite,indirect --errors-for-leak-kinds=definite,indirect \
-       --suppressions=scripts/valgrind.supp --gen-suppressions=all --num-callers=30 \
+       --suppressions=scripts/valgrind.supp --gen-suppressions=all --num-callers=40 \
        --log-file="$log" "$build/tests/$program" >"$build/valgrind-$program.out" 2>&1
   then
     echo "   clean, $((SECONDS - start)) s ($(grep -o 'ERROR SUMMARY.*' "$log" | head -1))"
