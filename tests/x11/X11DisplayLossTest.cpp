@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "X11Env.h"
+#include "graphics/Color.h"
 
 #include <X11/Xlib.h>
 
@@ -95,7 +96,11 @@ class X11DisplayLossTest : public X11WmTest {
         10000);
     return window;
   }
-  // The pixel in the middle of the demo's title row, which is its painted button face.
+  // Whether the demo's pixels are in its window: the left end of its title row shows the
+  // form's button face, where an unpainted window shows none.
+  bool Painted(WindowId window) {
+    return RunUntil([&] { return TitleRowPixel(window) == ColorToRGB(clBtnFace); }, 5000);
+  }
   uint32_t TitleRowPixel(WindowId window) { return observer_->Pixel(window, 4, 6); }
 };
 
@@ -131,7 +136,7 @@ TEST_P(X11WmRestartTest, ProgramKeepsRunningAndItsWindowIsManagedAgain) {
   WindowId window = AwaitManagedWindow();
   ASSERT_NE(window, 0u) << "the demo did not show a managed window; its errors: "
                         << demo.ErrorOutput();
-  uint32_t painted = TitleRowPixel(window);
+  ASSERT_TRUE(Painted(window)) << std::hex << TitleRowPixel(window);
   WindowId oldFrame = observer_->TopLevelOf(window);
 
   ChildProcess successor;
@@ -148,8 +153,7 @@ TEST_P(X11WmRestartTest, ProgramKeepsRunningAndItsWindowIsManagedAgain) {
   EXPECT_EQ(AwaitManagedWindow(oldFrame), window) << "the window did not come back managed";
   EXPECT_TRUE(demo.Running()) << "the demo ended: " << demo.ErrorOutput();
   // Re-exposed in its new frame, the window shows the program's pixels again.
-  EXPECT_TRUE(RunUntil([&] { return TitleRowPixel(window) == painted; }, 3000))
-      << std::hex << TitleRowPixel(window) << " instead of " << painted;
+  EXPECT_TRUE(Painted(window)) << std::hex << TitleRowPixel(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(Restart, X11WmRestartTest,
