@@ -16,6 +16,12 @@ run_suite() {
 
 echo "== Tests, optimised build"
 run_suite build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== The Debian package: built, installed with apt, started from its menu entries"
+if [ "$(id -u)" -eq 0 ] || sudo -n true 2>/dev/null; then
+  scripts/test-deb.sh build-test
+else
+  echo "skipped: installing a package needs root or sudo without a password"
+fi
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBOARDAID_SANITIZE=ON

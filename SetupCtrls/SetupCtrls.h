@@ -6,6 +6,7 @@
 #include "SetupCtrls/PopupForm.h"
 #include "SetupCtrls/RadioPanel.h"
 #include "SetupCtrls/SetupSupporter.h"
+#include "SetupCtrls/SupporterWindows.h"
 #include "SetupCtrls/ThreeJumper.h"
 #include "SetupCtrls/TwoJumper.h"
 #include "SetupCtrls/Types.h"

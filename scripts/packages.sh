@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
+  desktop-file-utils dpkg-dev
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
 

@@ -9,6 +9,7 @@
 #include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
+#include "os/ShowRequest.h"
 
 namespace ui {
 
@@ -28,8 +29,15 @@ void ReportStartFailure(const std::string& programClass, const std::exception& e
 
 }  // namespace
 
+void ApplyShowRequest(TApplication& app, TShowRequest request) {
+  if (request == TShowRequest::Maximized && app.MainForm() != nullptr) {
+    app.MainForm()->SetWindowState(wsMaximized);
+  }
+}
+
 int RunProgram(const std::string& programClass,
                const std::function<void(TApplication&)>& createForms) {
+  TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
   try {
     app = std::make_unique<TApplication>(CreateX11Backend(programClass));
@@ -41,6 +49,7 @@ int RunProgram(const std::string& programClass,
   try {
     RegisterStandardControls();
     createForms(*app);
+    ApplyShowRequest(*app, showRequest);
   } catch (const EDisplayLost& e) {
     std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
     return 1;

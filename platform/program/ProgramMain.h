@@ -6,13 +6,21 @@
 #include <functional>
 #include <string>
 
+#include "os/ShowRequest.h"
+
 namespace ui {
 
 class TApplication;
 
 // programClass names the program to the window system (its windows' class). createForms makes
-// the forms; the first becomes the main form. Returns the process exit status.
+// the forms; the first becomes the main form. A request to show maximised from whoever started
+// the program (os/ShowRequest.h) is taken from the environment before anything else and applied
+// to the main form. Returns the process exit status.
 int RunProgram(const std::string& programClass,
                const std::function<void(TApplication&)>& createForms);
+
+// Makes the main form's first showing follow request: maximised when asked, whatever its
+// description says; otherwise as designed.
+void ApplyShowRequest(TApplication& app, TShowRequest request);
 
 }  // namespace ui

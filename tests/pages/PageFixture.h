@@ -18,6 +18,7 @@
 #include "controls/Menus.h"
 #include "controls/RadioButton.h"
 #include "controls/StandardControls.h"
+#include "SetupCtrls/SupporterWindows.h"
 
 // The facts in which the two pages differ.
 struct PageFacts {
@@ -36,6 +37,14 @@ class PageTest : public ui::test::AppTest {
     form_ = app_->CreateForm<TMainForm>();
     form_->Show();
     form_->SetFocus();  // as a window manager gives a new window the focus
+    Idle();
+    // The help window comes up by itself; the user closes it with its close box.
+    Wait(100);
+    THelpForm* help = form_->SetSup()->HelpForm();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(help->Visible());
+    backend_->RequestClose(help->Surface());
+    form_->SetFocus();
     Idle();
   }
 

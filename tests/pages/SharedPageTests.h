@@ -5,12 +5,17 @@
 
 #include "PageFixture.h"
 
-TEST_F(PageTest, ShowingPostsOneStartAndTheMenuBarReadsFileSettingsHelp) {
+TEST_F(PageTest, ShowingStartsTheSupporterOnceAndTheMenuBarReadsFileSettingsHelp) {
   EXPECT_FALSE(static_cast<bool>(form_->OnShow));
   form_->Hide();
   form_->Show();
   EXPECT_FALSE(ui::TMessageQueue::Instance().HasPosted());
   Idle();
+  EXPECT_TRUE(reports_.empty());
+  ASSERT_NE(form_->SetSup()->HeaderLabel(), nullptr);
+  EXPECT_EQ(form_->SetSup()->HeaderLabel()->Caption(), kPage.header);
+  EXPECT_EQ(form_->SetSup()->HeaderLabel()->Parent(), form_);
+  EXPECT_EQ(form_->SetSup()->PCIForm(), nullptr);
 
   EXPECT_EQ(Captions(*form_->MainMenu1->Items()),
             (std::vector<std::string>{"&File", "&Settings", "&Help"}));
@@ -105,6 +110,26 @@ TEST_F(PageTest, NextFromPortTerminationOpensBaudMultiplier) {
   ASSERT_NE(form_->ClockHighlight->Popup(), nullptr);
   EXPECT_TRUE(form_->ClockHighlight->Popup()->Visible());
   EXPECT_TRUE(form_->MainMenu1->Items()->Items(1)->Items(0)->Checked());
+}
+
+TEST_F(PageTest, HelpCommandsShowTheirWindowsAndShowingTwiceKeepsOne) {
+  ui::TMenuItem* help = form_->MainMenu1->Items()->Items(2);
+  ASSERT_EQ(help->Caption(), "&Help");
+  for (int command : {0, 1}) {
+    for (int time = 0; time < 2; ++time) {
+      help->Items(command)->Click();
+      Idle();
+    }
+  }
+  EXPECT_TRUE(form_->SetSup()->HelpForm()->Visible());
+  EXPECT_TRUE(form_->SetSup()->TechForm()->Visible());
+  int helpWindows = 0, techWindows = 0;
+  for (int i = 0; i < form_->ComponentCount(); ++i) {
+    helpWindows += form_->Components(i)->ClassName() == "THelpForm";
+    techWindows += form_->Components(i)->ClassName() == "TTechForm";
+  }
+  EXPECT_EQ(helpWindows, 1);
+  EXPECT_EQ(techWindows, 1);
 }
 
 TEST_F(PageTest, FileExitFromTheKeyboardEndsTheProgram) {

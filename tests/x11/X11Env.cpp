@@ -69,6 +69,13 @@ void ChildProcess::Start(const std::vector<std::string>& argv, int keepFd) {
   _exit(127);
 }
 
+bool ChildProcess::Ended(int timeoutMs) {
+  if (pid_ <= 0) return true;
+  if (!WaitChild(pid_, timeoutMs)) return false;
+  pid_ = -1;
+  return true;
+}
+
 void ChildProcess::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
@@ -282,6 +289,24 @@ uint32_t Observer::Pixel(Window window, int x, int y) const {
   unsigned long rgb = XGetPixel(image, 0, 0);
   XDestroyImage(image);
   return static_cast<uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+}
+
+std::unique_ptr<TBitmap> Observer::Capture(Window window, TRect rect) const {
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->SetSize(rect.Width(), rect.Height());
+  XImage* image = XGetImage(display_, window, rect.Left, rect.Top,
+                            static_cast<unsigned>(rect.Width()),
+                            static_cast<unsigned>(rect.Height()), AllPlanes, ZPixmap);
+  if (image == nullptr) return bitmap;
+  for (int y = 0; y < rect.Height(); ++y) {
+    for (int x = 0; x < rect.Width(); ++x) {
+      unsigned long rgb = XGetPixel(image, x, y);
+      bitmap->SetPixel(x, y, static_cast<uint32_t>(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) |
+                                                  ((rgb & 0xFF) << 16)));
+    }
+  }
+  XDestroyImage(image);
+  return bitmap;
 }
 
 std::vector<Window> Observer::RootChildren() const {

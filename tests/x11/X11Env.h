@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "backend/Backend.h"
+#include "graphics/Bitmap.h"
 
 // Xlib stays out of this header: its macros (KeyPress, Expose, None...) would reach every name
 // after it.
@@ -33,6 +34,8 @@ class ChildProcess {
   void Start(const std::vector<std::string>& argv, int keepFd = -1);
   // SIGTERM, then SIGKILL if it has not ended after a while; waits for it.
   void Stop();
+  // Whether it ended by itself within timeoutMs; an ended one is reaped and forgotten.
+  bool Ended(int timeoutMs);
   pid_t Pid() const { return pid_; }
 
  private:
@@ -93,6 +96,8 @@ class Observer {
   TRect OnRoot(WindowId window) const;
   // The pixel as $00BBGGRR, as TBitmap::Pixel gives it.
   uint32_t Pixel(WindowId window, int x, int y) const;
+  // The rectangle of window's pixels, read in one go.
+  std::unique_ptr<TBitmap> Capture(WindowId window, TRect rect) const;
   // Top-level windows of the root, bottom first.
   std::vector<WindowId> RootChildren() const;
   // The top-level window holding client (itself without a reparenting window manager).

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -57,7 +58,6 @@ class X11SettingsProgramTest : public X11WmTest,
     program_.Start({std::string(BOARDAID_PROGRAM_DIR) + "/" + GetParam().program});
   }
 
-  uint32_t OnScreen(TPoint p) const { return observer_->Pixel(observer_->Root(), p.X, p.Y); }
   void Click(TPoint p) const {
     observer_->MovePointer(p.X, p.Y);
     observer_->ButtonEvent(1, true);
@@ -71,25 +71,32 @@ class X11SettingsProgramTest : public X11WmTest,
     });
     return window != 0 && observer_->Viewable(window) ? window : 0;
   }
-  // Where the photograph's top-left corner is on the screen: the first place along the middle
-  // row and column of the window where the white background ends.
-  TPoint FindPhotograph(TRect content) const {
-    const uint32_t white = 0xFFFFFF;
-    int left = content.Left;
-    while (left < content.Right && OnScreen({left, content.Top + content.Height() / 2}) == white)
-      ++left;
-    int top = content.Top;
-    while (top < content.Bottom && OnScreen({content.Left + content.Width() / 2, top}) == white)
-      ++top;
-    return {left, top};
-  }
-  // Pixels of the rectangle's middle row that are the cap's maroon, in its left third.
-  int MaroonInLeftThird(TRect onScreen) const {
-    int count = 0;
-    for (int x = onScreen.Left; x < onScreen.Left + onScreen.Width() / 3; ++x) {
-      for (int y = onScreen.Top; y < onScreen.Bottom; ++y) {
-        if (OnScreen({x, y}) == 0x000080) ++count;
+  // Where the photograph shows on the screen: the place in the window where a spread of its
+  // pixels match, but for the few that fall under the rings.
+  std::optional<TPoint> FindPhotograph(TRect content) const {
+    auto shown = observer_->Capture(observer_->Root(), content);
+    std::vector<TPoint> samples;
+    for (int i = 1; i < 8; ++i) {
+      for (int j = 1; j < 8; ++j)
+        samples.push_back({photo_.Width() * i / 8, photo_.Height() * j / 8});
+    }
+    for (int y = 0; y + photo_.Height() <= shown->Height(); ++y) {
+      for (int x = 0; x + photo_.Width() <= shown->Width(); ++x) {
+        auto matching = std::count_if(samples.begin(), samples.end(), [&](TPoint s) {
+          return Distance(shown->Pixel(x + s.X, y + s.Y), photo_.Pixel(s.X, s.Y)) <= 2;
+        });
+        if (matching >= static_cast<long>(samples.size()) - 4)
+          return TPoint{content.Left + x, content.Top + y};
       }
+    }
+    return std::nullopt;
+  }
+  // Pixels of the cap's maroon in the left third of the rectangle.
+  int MaroonInLeftThird(TRect onScreen) const {
+    auto shown = observer_->Capture(observer_->Root(), onScreen);
+    int count = 0;
+    for (int y = 0; y < shown->Height(); ++y) {
+      for (int x = 0; x < shown->Width() / 3; ++x) count += shown->Pixel(x, y) == 0x000080;
     }
     return count;
   }
@@ -114,27 +121,6 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   WindowId help = WaitForWindow("Instructions for Settings utility");
   ASSERT_NE(help, 0u) << "the help window did not appear";
 
-  TRect content = observer_->OnRoot(main);
-  TPoint photo = FindPhotograph(content);
-  auto onPhoto = [&](int x, int y) { return OnScreen({photo.X + x, photo.Y + y}); };
-  // Away from the rings, the screen shows the photograph itself.
-  for (TPoint p : {TPoint{300, 3}, TPoint{5, photo_.Height() - 3}, TPoint{590, 200}}) {
-    EXPECT_LE(Distance(onPhoto(p.X, p.Y), photo_.Pixel(p.X, p.Y)), 2) << p.X << ", " << p.Y;
-  }
-  const int leftMargin = photo.X - content.Left;
-  const int rightMargin = content.Right - (photo.X + photo_.Width());
-  EXPECT_LE(std::abs(leftMargin - rightMargin), 16);
-  // Each ring is blended onto the photograph where its ellipse meets the rectangle's edges.
-  for (TRect ring : {c.clockRing, c.termRing}) {
-    const int midX = ring.Left + ring.Width() / 2, midY = ring.Top + ring.Height() / 2;
-    int changed = 0;
-    for (TPoint p : {TPoint{ring.Left + 1, midY}, TPoint{ring.Right - 2, midY},
-                     TPoint{midX, ring.Top + 1}, TPoint{midX, ring.Bottom - 2}}) {
-      if (Distance(onPhoto(p.X, p.Y), photo_.Pixel(p.X, p.Y)) > 24) ++changed;
-    }
-    EXPECT_GE(changed, 3) << "ring at " << ring.Left << ", " << ring.Top;
-  }
-
   TRect helpContent = observer_->OnRoot(help);
   Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12});
   WindowId clock = WaitForWindow("Baud Multiplier");
@@ -153,6 +139,35 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
 
   Click({popup.Left + 156 + 20, popup.Top + 124 + 12});  // "Done"
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Done left it open";
+
+  // The mouse moved off the ring when it went to "Done"; the ring returns to its idle look.
+  TRect content = observer_->OnRoot(main);
+  // Where the popup was, the window repaints shortly after it went.
+  std::optional<TPoint> found;
+  WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
+  ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
+  const TPoint photo = *found;
+  const int leftMargin = photo.X - content.Left;
+  const int rightMargin = content.Right - (photo.X + photo_.Width());
+  EXPECT_LE(std::abs(leftMargin - rightMargin), 16) << "not centred";
+  // With no window over it now, each ring shows blended onto the photograph inside its
+  // rectangle, and the photograph is untouched just outside it.
+  auto shown = observer_->Capture(observer_->Root(),
+                                  Bounds(photo.X, photo.Y, photo_.Width(), photo_.Height()));
+  auto differs = [&](int x, int y) {
+    return Distance(shown->Pixel(x, y), photo_.Pixel(x, y)) > 24;
+  };
+  for (TRect ring : {c.clockRing, c.termRing}) {
+    int inside = 0;
+    for (int y = ring.Top; y < ring.Bottom; ++y) {
+      for (int x = ring.Left; x < ring.Right; ++x) inside += differs(x, y);
+    }
+    EXPECT_GE(inside, ring.Width() * ring.Height() / 10) << "ring at " << ring.Left << ", " << ring.Top;
+    int outside = 0;
+    for (int x = ring.Left; x < ring.Right; ++x) outside += differs(x, ring.Top - 3) + differs(x, ring.Bottom + 2);
+    for (int y = ring.Top; y < ring.Bottom; ++y) outside += differs(ring.Left - 3, y) + differs(ring.Right + 2, y);
+    EXPECT_EQ(outside, 0) << "ring at " << ring.Left << ", " << ring.Top;
+  }
 
   observer_->MovePointer(photo.X + c.termRing.Left + c.termRing.Width() / 2,
                          photo.Y + c.termRing.Top + c.termRing.Height() / 2);

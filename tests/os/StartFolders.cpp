@@ -1,0 +1,125 @@
+#include "StartFolders.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace ui::test {
+
+namespace {
+
+// Everything handed to the shell is single-quoted.
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::vector<std::string> ReadLines(const std::string& file) {
+  std::vector<std::string> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Every start noted its show request and then how its parent went.
+bool Complete(const std::vector<std::string>& lines) {
+  auto starting = [](const std::string& prefix) {
+    return [prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; };
+  };
+  auto shows = std::count_if(lines.begin(), lines.end(), starting("show="));
+  auto parents = std::count_if(lines.begin(), lines.end(), starting("parent="));
+  return !lines.empty() && shows == parents;
+}
+
+}  // namespace
+
+TStartFolders::TStartFolders(const std::string& probe) {
+  std::string pattern = (fs::temp_directory_path() / "start-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  root_ = pattern;
+  for (TPlace place : {TPlace::Program, TPlace::Current, TPlace::Path}) {
+    fs::create_directories(Folder(place));
+  }
+  // A copy, not a link: the probe's folder is where the kernel finds its file.
+  probe_ = Folder(TPlace::Program) + "/" + fs::path(probe).filename().string();
+  fs::copy_file(probe, probe_);
+}
+
+TStartFolders::~TStartFolders() {
+  std::error_code ignored;
+  fs::remove_all(root_, ignored);
+}
+
+std::string TStartFolders::Folder(TPlace place) const {
+  switch (place) {
+    case TPlace::Program: return root_ + "/bin";
+    case TPlace::Current: return root_ + "/work";
+    case TPlace::Path: return root_ + "/path";
+  }
+  return root_;
+}
+
+void TStartFolders::Install(TStandIn standIn, TPlace place, const std::string& name) const {
+  fs::path target = fs::path(Folder(place)) / name;
+  if (standIn == TStandIn::ShellText) {
+    std::ofstream(target) << "touch " << Quote(ShellTrace()) << "\n";
+    fs::permissions(target, fs::perms::owner_all);
+    return;
+  }
+  fs::copy_file(START_MARKER, target);
+  if (standIn == TStandIn::NotExecutable) {
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+std::vector<std::string> TStartFolders::Run(const TProbeRun& run) const {
+  std::string command = "cd " + Quote(Folder(TPlace::Current)) + " && env -u UI_SHOW_WINDOW PATH=" +
+                        Quote(run.path);
+  if (run.showRequest) command += " UI_SHOW_WINDOW=" + Quote(*run.showRequest);
+  command += " " + Quote(probe_);
+  for (const std::string& argument : run.arguments) command += " " + Quote(argument);
+  std::FILE* output = popen(command.c_str(), "r");
+  if (output == nullptr) {
+    ADD_FAILURE() << "cannot start " << command;
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::string line;
+  for (int c; (c = std::fgetc(output)) != EOF;) {
+    if (c != '\n') {
+      line += static_cast<char>(c);
+    } else {
+      lines.push_back(line);
+      line.clear();
+    }
+  }
+  int status = pclose(output);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended with " << status;
+  return lines;
+}
+
+std::vector<std::string> TStartFolders::Marks(TPlace place, const std::string& name) const {
+  std::string file = Folder(place) + "/" + name + ".ran";
+  // A start happened before the probe returned; give its first note a moment to land.
+  if (!fs::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  if (!fs::exists(file)) return {};
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  std::vector<std::string> lines = ReadLines(file);
+  while (!Complete(lines) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    lines = ReadLines(file);
+  }
+  return lines;
+}
+
+}  // namespace ui::test
