@@ -25,3 +25,5 @@ fi
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DBOARDAID_SANITIZE=ON
+echo "== Fuzzing the readers of outside data, 60 s a target"
+scripts/fuzz.sh 60

@@ -10,6 +10,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
   desktop-file-utils dpkg-dev
+  clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as

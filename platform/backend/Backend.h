@@ -106,6 +106,10 @@ class Backend {
   // Delivers pending events to sink; waits up to timeoutMs for the first one (-1: no limit,
   // 0: do not wait). Returns whether any event was delivered.
   virtual bool WaitEvents(BackendSink& sink, int timeoutMs) = 0;
+
+  // Whether every shown surface is on the screen with its pixels: mapped, presented since, and
+  // that presentation done by the window system. The start-up measurement waits for it.
+  virtual bool ShownSurfacesPainted() { return true; }
 };
 
 }  // namespace ui

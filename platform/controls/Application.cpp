@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "controls/Dialogs.h"
+#include "controls/FrameMark.h"
 #include "controls/GraphicControl.h"
 #include "controls/MenuBar.h"
 #include "core/MessageQueue.h"
@@ -107,6 +108,7 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   if (ProcessOne()) return;
+  MarkFirstCompleteFrame(*backend_);
   Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
 }
 

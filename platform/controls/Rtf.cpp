@@ -53,6 +53,16 @@ char32_t FromCp1252(uint8_t byte) {
   return byte;
 }
 
+// \uN carries a signed 16-bit number: characters above $7FFF are written negative. Anything
+// outside that range, and a surrogate half, which is no character on its own, shows as the
+// replacement character rather than as bytes that are not UTF-8.
+char32_t FromUnicodeParameter(int parameter) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  if (parameter < -32768 || parameter > 65535) return kReplacement;
+  auto c = static_cast<char32_t>(parameter < 0 ? parameter + 65536 : parameter);
+  return c >= 0xD800 && c <= 0xDFFF ? kReplacement : c;
+}
+
 const std::map<std::string, char32_t, std::less<>>& SpecialCharacters() {
   static const std::map<std::string, char32_t, std::less<>> specials{
       {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
@@ -253,7 +263,7 @@ void RtfReader::ControlWord(std::string_view word, std::optional<int> parameter)
   } else if (word == "uc" && parameter) {
     state_.unicodeSkip = std::max(0, *parameter);
   } else if (word == "u" && parameter) {
-    Character(static_cast<char32_t>(*parameter < 0 ? *parameter + 65536 : *parameter));
+    Character(FromUnicodeParameter(*parameter));
     skipCharacters_ = state_.unicodeSkip;
   } else if (auto special = SpecialCharacters().find(word); special != SpecialCharacters().end()) {
     Character(special->second);

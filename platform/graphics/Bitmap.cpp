@@ -30,8 +30,10 @@ void TBitmap::SetSize(int width, int height) {
   std::vector<uint8_t> resized(
       static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerPixel, 0xFF);
   const size_t keptRow = static_cast<size_t>(std::min(width, width_)) * kBytesPerPixel;
-  for (int y = 0; y < std::min(height, height_); ++y) {
-    std::memcpy(&resized[static_cast<size_t>(y) * static_cast<size_t>(width) * kBytesPerPixel],
+  // A side of zero keeps nothing, and its rows have no bytes to copy from or to.
+  for (int y = 0; keptRow > 0 && y < std::min(height, height_); ++y) {
+    std::memcpy(resized.data() + static_cast<size_t>(y) * static_cast<size_t>(width) *
+                                     kBytesPerPixel,
                 ScanLine(y), keptRow);
   }
   pixels_ = std::move(resized);
@@ -50,7 +52,8 @@ const uint8_t* TBitmap::ScanLine(int y) const {
     throw EInvalidGraphic("Scan line index " + std::to_string(y) + " out of range (height " +
                           std::to_string(height_) + ")");
   }
-  return &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) * kBytesPerPixel];
+  // Not &pixels_[...]: a bitmap of width zero has rows but no bytes.
+  return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * kBytesPerPixel;
 }
 
 uint32_t TBitmap::Pixel(int x, int y) const {

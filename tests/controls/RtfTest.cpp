@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "\xE2\x82\xAC"
                  "5"},
         TextCase{"NegativeUnicode", "{\\rtf1 \\u-3913?}", "\xEF\x82\xB7"},
+        // Out of the 16-bit range or a lone surrogate half: the replacement character, never
+        // bytes that are not UTF-8.
+        TextCase{"UnicodeBeyondSixteenBits", "{\\rtf1 \\u8364255?a}", "\xEF\xBF\xBD" "a"},
+        TextCase{"UnicodeBelowSixteenBits", "{\\rtf1 \\u-40000?a}", "\xEF\xBF\xBD" "a"},
+        TextCase{"UnicodeSurrogateHalf", "{\\rtf1 \\u-10179?a}", "\xEF\xBF\xBD" "a"},
+        TextCase{"UnicodeHighestOfSixteenBits", "{\\rtf1 \\u65535?}", "\xEF\xBF\xBF"},
         TextCase{"ControlSymbols", "{\\rtf1 a\\\\b\\{c\\}}", "a\\b{c}"},
         TextCase{"StarredGroupIsSkippedWhole", "{\\rtf1 x{\\*\\generator Writer {nested} 1.0;}y}",
                  "xy"},

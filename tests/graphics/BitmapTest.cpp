@@ -36,6 +36,41 @@ TEST(Bitmap, NewPixelsAreWhiteWhenItGrows) {
   }
 }
 
+// A form squeezed to no width keeps its height: rows without bytes, which must stay usable.
+struct ResizeCase {
+  const char* name;
+  TSize from, to;
+};
+
+class BitmapResize : public ::testing::TestWithParam<ResizeCase> {};
+
+TEST_P(BitmapResize, KeepsTheOverlapAndGivesEveryRow) {
+  TBitmap bitmap;
+  Paint(bitmap, GetParam().from.cx, GetParam().from.cy);
+  bitmap.SetSize(GetParam().to.cx, GetParam().to.cy);
+  ASSERT_EQ(bitmap.Width(), GetParam().to.cx);
+  ASSERT_EQ(bitmap.Height(), GetParam().to.cy);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    EXPECT_NO_THROW(bitmap.ScanLine(y)) << "row " << y;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      bool kept = x < GetParam().from.cx && y < GetParam().from.cy;
+      EXPECT_EQ(bitmap.Pixel(x, y),
+                kept ? ColorToRGB(RGB(static_cast<uint8_t>(10 + x * 20),
+                                      static_cast<uint8_t>(y * 30), 7))
+                     : 0xFFFFFFu)
+          << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapResize,
+                         ::testing::Values(ResizeCase{"ToNoWidth", {3, 2}, {0, 4}},
+                                           ResizeCase{"FromNoWidth", {0, 3}, {2, 4}},
+                                           ResizeCase{"NoWidthTaller", {0, 2}, {0, 5}},
+                                           ResizeCase{"ToNoHeight", {3, 2}, {3, 0}},
+                                           ResizeCase{"Shrinks", {3, 3}, {2, 1}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 // A pure colour lands in exactly one of the blue, green, red bytes of its pixel.
 struct ByteOrderCase {
   const char* name;

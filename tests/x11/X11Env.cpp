@@ -397,17 +397,23 @@ void X11Test::SetUp() {
   observer_ = std::make_unique<Observer>(displayName_);
   setenv("DISPLAY", displayName_.c_str(), 1);
   if (WithWindowManager()) {
-    std::string config = OpenboxConfig();
-    // openbox runs the startup command once it manages windows; the file it makes says so.
-    std::string ready = config + ".ready";
-    windowManager_.Start({"openbox", "--sm-disable", "--config-file", config, "--startup",
-                          "touch " + ready});
-    bool started = RunUntil([&] { return access(ready.c_str(), F_OK) == 0; }, kStartTimeoutMs);
-    std::remove(config.c_str());
-    std::remove(ready.c_str());
-    ASSERT_TRUE(started) << "openbox did not start";
+    ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
   }
   backend_ = CreateX11Backend("BoardAidTest");
+}
+
+bool X11Test::StartWindowManager(ChildProcess& process, bool replace) {
+  std::string config = OpenboxConfig();
+  // openbox runs the startup command once it manages windows; the file it makes says so.
+  std::string ready = config + ".ready";
+  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config,
+                                "--startup", "touch " + ready};
+  if (replace) argv.push_back("--replace");
+  process.Start(argv);
+  bool started = RunUntil([&] { return access(ready.c_str(), F_OK) == 0; }, kStartTimeoutMs);
+  std::remove(config.c_str());
+  std::remove(ready.c_str());
+  return started;
 }
 
 void X11Test::TearDown() {

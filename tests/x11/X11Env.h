@@ -122,6 +122,9 @@ class X11Test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   virtual bool WithWindowManager() const { return false; }
+  // Starts openbox on the test's display; replace takes over from a running window manager.
+  // Returns whether it manages windows.
+  bool StartWindowManager(ChildProcess& process, bool replace = false);
 
   // Runs the backend's loop until done() holds, for at most timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);

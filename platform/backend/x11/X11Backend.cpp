@@ -358,7 +358,20 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& 
   XInitImage(&image);
   XPutImage(display_, s.window, gc_, &image, area.Left, area.Top, area.Left, area.Top,
             static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+  if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
   Done();
+}
+
+bool X11Backend::ShownSurfacesPainted() {
+  bool any = false;
+  for (const auto& [id, s] : surfaces_) {
+    if (!s.visible) continue;
+    if (s.mapState != MapState::Mapped || !s.presentedSinceMap) return false;
+    any = true;
+  }
+  // The server has drawn what was sent once it answers.
+  if (any) XSync(display_, False);
+  return any;
 }
 
 TSize X11Backend::ScreenSize() {

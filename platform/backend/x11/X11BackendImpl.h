@@ -41,6 +41,7 @@ class X11Backend final : public Backend {
   std::string ClipboardText() override;
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  bool ShownSurfacesPainted() override;
 
  private:
   enum class MapState { Unmapped, Mapping, Mapped };
@@ -50,6 +51,7 @@ class X11Backend final : public Backend {
     TRect content;  // as last asked for or reported, in screen coordinates
     bool visible = false;
     MapState mapState = MapState::Unmapped;
+    bool presentedSinceMap = false;  // pixels put into the window since it was last mapped
     WmState told;  // the _NET_WM_STATE the window manager was last given
   };
 

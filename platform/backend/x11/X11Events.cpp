@@ -181,6 +181,7 @@ bool X11Backend::DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink
 void X11Backend::Mapped(SurfaceId id) {
   Surface& s = surfaces_.at(id);
   s.mapState = MapState::Mapped;
+  s.presentedSinceMap = false;
   // What changed while the window manager took the window on, it hears about now.
   if (s.hints.kind != SurfaceKind::Popup) {
     RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
