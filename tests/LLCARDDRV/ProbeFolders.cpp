@@ -1,22 +1,18 @@
 #include "LLCARDDRV/ProbeFolders.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/ShellCommand.h"
+
 namespace fs = std::filesystem;
+using ui::test::Quote;
+using ui::test::RunCommandLines;
 
 namespace {
-
-// Everything handed to the shell is single-quoted.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::string Command(const std::string& folder, const std::string& probe,
                     const TProbeEnvironment& environment, const std::vector<std::string>& steps) {
@@ -73,22 +69,5 @@ std::vector<std::string> TProbeFolders::Run(const TProbeEnvironment& environment
                                             const std::vector<std::string>& steps) const {
   std::string probe = Folder(TPlace::Program) + "/carddrv_probe";
   std::string command = Command(Folder(TPlace::Current), probe, environment, steps);
-  std::FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) {
-    ADD_FAILURE() << "cannot start " << command;
-    return {};
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  for (int c; (c = std::fgetc(output)) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-    } else {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  int status = pclose(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended with " << status;
-  return lines;
+  return RunCommandLines(command);
 }

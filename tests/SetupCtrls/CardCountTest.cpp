@@ -4,7 +4,6 @@
 // driver beside it or not, and runs it with the card count in its environment.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,18 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "support/ShellCommand.h"
+
 namespace fs = std::filesystem;
+using ui::test::Quote;
 
 namespace {
 
 enum class TDriver { None, Full, Partial };
-
-// Everything handed to the shell is single-quoted.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 class ProbeFolder {
  public:
@@ -58,24 +53,11 @@ class ProbeFolder {
     if (count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*count);
     command += " " + Quote((root_ / "bin" / "supporter_probe").string());
     for (const std::string& arg : args) command += " " + Quote(arg);
-    std::FILE* output = popen(command.c_str(), "r");
-    if (output == nullptr) {
-      ADD_FAILURE() << "cannot start " << command;
-      return {};
-    }
     std::map<std::string, std::string> report;
-    std::string line;
-    for (int c; (c = std::fgetc(output)) != EOF;) {
-      if (c != '\n') {
-        line += static_cast<char>(c);
-        continue;
-      }
+    for (const std::string& line : ui::test::RunCommandLines(command)) {
       const size_t equals = line.find('=');
       if (equals != std::string::npos) report[line.substr(0, equals)] = line.substr(equals + 1);
-      line.clear();
     }
-    const int status = pclose(output);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended " << status;
     return report;
   }
 

@@ -1,7 +1,6 @@
 #include "StartFolders.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,18 +10,13 @@
 #include <fstream>
 #include <thread>
 
+#include "support/ShellCommand.h"
+
 namespace fs = std::filesystem;
 
 namespace ui::test {
 
 namespace {
-
-// Everything handed to the shell is single-quoted.
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
 
 std::vector<std::string> ReadLines(const std::string& file) {
   std::vector<std::string> lines;
@@ -88,24 +82,7 @@ std::vector<std::string> TStartFolders::Run(const TProbeRun& run) const {
   if (run.showRequest) command += " UI_SHOW_WINDOW=" + Quote(*run.showRequest);
   command += " " + Quote(probe_);
   for (const std::string& argument : run.arguments) command += " " + Quote(argument);
-  std::FILE* output = popen(command.c_str(), "r");
-  if (output == nullptr) {
-    ADD_FAILURE() << "cannot start " << command;
-    return {};
-  }
-  std::vector<std::string> lines;
-  std::string line;
-  for (int c; (c = std::fgetc(output)) != EOF;) {
-    if (c != '\n') {
-      line += static_cast<char>(c);
-    } else {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  int status = pclose(output);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command << " ended with " << status;
-  return lines;
+  return RunCommandLines(command);
 }
 
 std::vector<std::string> TStartFolders::Marks(TPlace place, const std::string& name) const {
