@@ -29,6 +29,9 @@ for target in "${targets[@]}"; do
            -artifact_prefix="build-fuzz/crash-$target-" -print_final_stats=1)
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
   echo "== Fuzzing $target for ${seconds}s"
-  "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "$learned" \
-    "fuzz/corpus/$target" "fuzz/regressions/$target" 2>&1 | grep -v '^#[0-9]*\s*\(NEW\|REDUCE\|pulse\)'
+  inputs=("$learned" "fuzz/corpus/$target")
+  # A target whose fuzzing never failed has no regression folder (git keeps no empty ones).
+  [ -d "fuzz/regressions/$target" ] && inputs+=("fuzz/regressions/$target")
+  "build-fuzz/fuzz/fuzz_$target" "${options[@]}" "${inputs[@]}" 2>&1 |
+    grep -v '^#[0-9]*\s*\(NEW\|REDUCE\|pulse\)'
 done
