@@ -164,28 +164,23 @@ void TSetupSupporter::WindowProc(TMessage& message) {
   if (message.Msg == WM_TIMER) TimerMessage();
 }
 
-// While a report of a failed tick is on screen, the ticks that its box's loop delivers make no
-// pass: a handler that fails every time would otherwise stack a new report every 100 ms.
+// A failed tick is reported in a modal box whose loop goes on delivering this timer; ticks that
+// arrive while one is still running make no pass, or a handler that fails every time would stack
+// a new report every 100 ms.
 void TSetupSupporter::TimerMessage() {
-  if (reportShowing_) return;
-  try {
+  if (tickRunning_) return;
+  tickRunning_ = true;
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } running{tickRunning_};
+  bool failed = true;
+  Application->Guard([&] {
     TimerTick();
-  } catch (const EDisplayLost&) {
-    throw;
-  } catch (const std::exception& failure) {
-    ReportFailedTick(failure);
-  }
-}
-
-void TSetupSupporter::ReportFailedTick(const std::exception& failure) {
-  reportShowing_ = true;
-  struct ReportClosed {
-    bool& showing;
-    ~ReportClosed() { showing = false; }
-  } closed{reportShowing_};
-  Application->HandleException(failure);
+    failed = false;
+  });
   // The next pass comes a full period after the report was closed.
-  UpdateTimer();
+  if (failed) UpdateTimer();
 }
 
 void TSetupSupporter::TimerTick() {

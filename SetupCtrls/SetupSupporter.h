@@ -110,7 +110,6 @@ class TSetupSupporter : public ui::TComponent {
  private:
   void WindowProc(ui::TMessage& message);
   void TimerMessage();
-  void ReportFailedTick(const std::exception& failure);
   bool CountCards();
   void AddCardListMenuItem();
   void SetHeaderText(bool found);
@@ -132,7 +131,7 @@ class TSetupSupporter : public ui::TComponent {
   bool helpPending_ = false;
   bool calibrating_ = false;
   // A failed tick's report is on screen; its modal loop still delivers our timer.
-  bool reportShowing_ = false;
+  bool tickRunning_ = false;
   std::unique_ptr<ui::TUtilityWindow> utility_;
   ui::TLabel* headerLabel_ = nullptr;
   TPCIForm* pciForm_ = nullptr;
