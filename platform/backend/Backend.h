@@ -88,6 +88,9 @@ class Backend {
   virtual void Raise(SurfaceId surface) = 0;
   // Gives the surface the keyboard focus (activates it).
   virtual void Focus(SurfaceId surface) = 0;
+  // Whether pixels presented now would reach the screen: an X window shows nothing until the
+  // window system has mapped it.
+  virtual bool Presentable(SurfaceId) { return true; }
   // Copies the dirty part of pixels (the whole content) to the screen.
   virtual void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) = 0;
 

@@ -361,7 +361,7 @@ void TApplication::CloseRequested(SurfaceId surface) {
 
 void TApplication::Exposed(SurfaceId surface) {
   if (TCustomForm* form = FormOfSurface(surface)) {
-    form->InvalidateSurface({0, 0, form->SurfaceBitmap().Width(), form->SurfaceBitmap().Height()});
+    form->InvalidateWholeSurface();
   }
 }
 

@@ -300,7 +300,7 @@ void TControl::Invalidate() {
   TCustomForm* form = GetParentForm(this);
   if (form == nullptr) return;
   if (form == this) {
-    form->InvalidateSurface({0, 0, form->SurfaceBitmap().Width(), form->SurfaceBitmap().Height()});
+    form->InvalidateWholeSurface();
     return;
   }
   if (!Showing()) return;

@@ -1,6 +1,7 @@
 #include "controls/Form.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "controls/Application.h"
 #include "controls/MenuBar.h"
@@ -243,15 +244,12 @@ void TCustomForm::EnsureSurface() {
 }
 
 void TCustomForm::SyncSurface() {
-  TRect content = ContentRectOnScreen();
-  if (pixels_.Width() != content.Width() || pixels_.Height() != content.Height()) {
-    pixels_.SetSize(content.Width(), content.Height());
-    dirty_ = {0, 0, content.Width(), content.Height()};
-  }
+  TSize size = SurfaceSize();
+  if (pixels_.Width() != size.cx || pixels_.Height() != size.cy) InvalidateWholeSurface();
   if (surface_ == 0 || Application == nullptr) return;
   Backend& backend = Application->GetBackend();
   backend.SetHints(surface_, Hints());
-  backend.SetContent(surface_, content);
+  backend.SetContent(surface_, ContentRectOnScreen());
 }
 
 void TCustomForm::PlaceOnShow() {
@@ -304,7 +302,7 @@ void TCustomForm::SetVisible(bool value) {
     TWinControl::SetVisible(true);
     EnsureSurface();
     SyncSurface();
-    dirty_ = {0, 0, pixels_.Width(), pixels_.Height()};
+    InvalidateWholeSurface();
     Application->GetBackend().Show(surface_, true);
     Application->GetBackend().Raise(surface_);
   } else {
@@ -397,13 +395,29 @@ void TCustomForm::Loaded() {
   if (menu_ != nullptr) SetClientSize(ClientWidth(), ClientHeight());
 }
 
-void TCustomForm::InvalidateSurface(const TRect& rect) {
-  TRect clipped = rect.Intersect({0, 0, pixels_.Width(), pixels_.Height()});
-  dirty_ = dirty_.Union(clipped);
+TSize TCustomForm::SurfaceSize() const {
+  TRect content = ContentRectOnScreen();
+  return {content.Width(), content.Height()};
 }
+
+void TCustomForm::InvalidateSurface(const TRect& rect) {
+  TSize size = SurfaceSize();
+  dirty_ = dirty_.Union(rect.Intersect({0, 0, size.cx, size.cy}));
+}
+
+void TCustomForm::InvalidateWholeSurface() { InvalidateSurface({0, 0, INT_MAX, INT_MAX}); }
 
 void TCustomForm::PaintPending() {
   if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return;
+  Backend& backend = Application->GetBackend();
+  // Pixels sent before the window system shows the window are thrown away, and the window
+  // manager may still change its size; the exposure that follows the mapping paints it.
+  if (!backend.Presentable(surface_)) return;
+  TSize size = SurfaceSize();
+  if (pixels_.Width() != size.cx || pixels_.Height() != size.cy) {
+    pixels_.Reallocate(size.cx, size.cy);
+    dirty_ = {0, 0, size.cx, size.cy};
+  }
   TRect dirty = dirty_;
   dirty_ = {};
   if (menuBar_ != nullptr && dirty.Top < MenuBarHeight()) {
@@ -413,19 +427,17 @@ void TCustomForm::PaintPending() {
     menuBar_->Paint(canvas, bar);
   }
   PaintTree(pixels_, ClientOffset(), dirty);
-  Application->GetBackend().Present(surface_, pixels_, dirty);
+  backend.Present(surface_, pixels_, dirty);
 }
 
 void TCustomForm::SurfaceConfigured(TRect content) {
   FrameExtents e = Extents();
+  TSize before = SurfaceSize();
   TWinControl::SetBounds(content.Left - e.left, content.Top - e.top,
                          content.Width() + e.left + e.right,
                          content.Height() + e.top + e.bottom);
-  TRect now = ContentRectOnScreen();
-  if (pixels_.Width() != now.Width() || pixels_.Height() != now.Height()) {
-    pixels_.SetSize(now.Width(), now.Height());
-    dirty_ = {0, 0, now.Width(), now.Height()};
-  }
+  TSize now = SurfaceSize();
+  if (now.cx != before.cx || now.cy != before.cy) InvalidateWholeSurface();
 }
 
 }  // namespace ui

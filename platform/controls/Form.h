@@ -92,8 +92,12 @@ class TCustomForm : public TWinControl {
 
   // Window system side, used by the application.
   SurfaceId Surface() const { return surface_; }
+  // The pixels as last painted; sized to the content at the next paint.
   TBitmap& SurfaceBitmap() { return pixels_; }
+  // The content area's size: the menu bar and the client area.
+  TSize SurfaceSize() const;
   void InvalidateSurface(const TRect& rect);
+  void InvalidateWholeSurface();
   bool NeedsPaint() const { return !dirty_.IsEmpty(); }
   // Paints what was invalidated and presents it.
   void PaintPending();

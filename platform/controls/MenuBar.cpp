@@ -171,7 +171,7 @@ void TMenuBar::MenuChanged() {
 }
 
 void TMenuBar::InvalidateBar() {
-  form_.InvalidateSurface({0, 0, form_.SurfaceBitmap().Width(), kHeight});
+  form_.InvalidateSurface({0, 0, form_.SurfaceSize().cx, kHeight});
 }
 
 // Opening and closing.

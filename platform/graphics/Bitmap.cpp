@@ -27,20 +27,35 @@ void TBitmap::SetSize(int width, int height) {
   if (width == width_ && height == height_) return;
   // Keeping the overlapping part costs little and spares callers that grow a surface a redraw
   // of what they had.
-  std::vector<uint8_t> resized(
-      static_cast<size_t>(width) * static_cast<size_t>(height) * kBytesPerPixel, 0xFF);
-  const size_t keptRow = static_cast<size_t>(std::min(width, width_)) * kBytesPerPixel;
+  const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
+  auto resized = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(height));
+  std::memset(resized.get(), 0xFF, rowBytes * static_cast<size_t>(height));
+  const size_t keptRow = std::min(rowBytes, static_cast<size_t>(width_) * kBytesPerPixel);
   // A side of zero keeps nothing, and its rows have no bytes to copy from or to.
   for (int y = 0; keptRow > 0 && y < std::min(height, height_); ++y) {
-    std::memcpy(resized.data() + static_cast<size_t>(y) * static_cast<size_t>(width) *
-                                     kBytesPerPixel,
-                ScanLine(y), keptRow);
+    std::memcpy(resized.get() + static_cast<size_t>(y) * rowBytes, ScanLine(y), keptRow);
   }
   pixels_ = std::move(resized);
   width_ = width;
   height_ = height;
   if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
   Changed();
+}
+
+void TBitmap::Reallocate(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  pixels_.reset();
+  width_ = width;
+  height_ = height;
+  pixels_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount());
+  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
+  Changed();
+}
+
+size_t TBitmap::ByteCount() const {
+  return static_cast<size_t>(width_) * static_cast<size_t>(height_) * kBytesPerPixel;
 }
 
 uint8_t* TBitmap::ScanLine(int y) {
@@ -53,7 +68,7 @@ const uint8_t* TBitmap::ScanLine(int y) const {
                           std::to_string(height_) + ")");
   }
   // Not &pixels_[...]: a bitmap of width zero has rows but no bytes.
-  return pixels_.data() + static_cast<size_t>(y) * static_cast<size_t>(width_) * kBytesPerPixel;
+  return pixels_.get() + static_cast<size_t>(y) * static_cast<size_t>(width_) * kBytesPerPixel;
 }
 
 uint32_t TBitmap::Pixel(int x, int y) const {
@@ -95,9 +110,11 @@ void TBitmap::Assign(const TPersistent& source) {
     return;
   }
   if (bitmap == this) return;
-  pixels_ = bitmap->pixels_;
+  if (ByteCount() != bitmap->ByteCount()) pixels_.reset();
   width_ = bitmap->width_;
   height_ = bitmap->height_;
+  if (!pixels_) pixels_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount());
+  if (ByteCount() > 0) std::memcpy(pixels_.get(), bitmap->pixels_.get(), ByteCount());
   if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
   Changed();
 }

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "graphics/Color.h"
 #include "graphics/Graphic.h"
@@ -24,6 +23,10 @@ class TBitmap : public TGraphic {
   void SetSize(int width, int height);
   void SetWidth(int width) { SetSize(width, height_); }
   void SetHeight(int height) { SetSize(width_, height); }
+  // Resizes and drops the contents: for a bitmap about to be painted whole. The old pixels go
+  // before the new ones come, and the new ones are not written until painted, so a large
+  // window's surface costs its size once and no more.
+  void Reallocate(int width, int height);
 
   // Direct access to row y: Width() pixels of 4 bytes each (B, G, R, unused).
   uint8_t* ScanLine(int y);
@@ -41,7 +44,9 @@ class TBitmap : public TGraphic {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint8_t> pixels_;
+  size_t ByteCount() const;
+
+  std::unique_ptr<uint8_t[]> pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -1,6 +1,7 @@
 #include "graphics/Canvas.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <utility>
 
@@ -136,6 +137,10 @@ TRect TCanvas::VisibleRect() const {
   return clip_.Intersect(targetArea);
 }
 
+uint8_t* TCanvas::TargetPixel(int x, int y) {
+  return target_->ScanLine(y + origin_.Y) + static_cast<size_t>(x + origin_.X) * 4;
+}
+
 uint8_t* TCanvas::Writable(int x, int y) {
   if (!clip_.Contains({x, y})) return nullptr;
   const int tx = x + origin_.X;
@@ -165,8 +170,12 @@ void TCanvas::Blend(int x, int y, uint32_t bbggrr, uint8_t alpha) {
 
 void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) {
   const TRect area = r.Intersect(VisibleRect());
+  if (area.IsEmpty()) return;
+  const uint8_t pixel[4] = {GetBValue(bbggrr), GetGValue(bbggrr), GetRValue(bbggrr), 0};
+  const size_t count = static_cast<size_t>(area.Width());
   for (int y = area.Top; y < area.Bottom; ++y) {
-    for (int x = area.Left; x < area.Right; ++x) Plot(x, y, bbggrr);
+    uint8_t* row = TargetPixel(area.Left, y);
+    for (size_t i = 0; i < count; ++i) std::memcpy(row + 4 * i, pixel, 4);
   }
 }
 
@@ -318,19 +327,26 @@ void TCanvas::StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRec
   const std::vector<int> rows =
       NearestSamples(area.Top - dest.Top, area.Bottom - dest.Top, dest.Height(), sourceRect.Top,
                      sourceRect.Height(), bitmap.Height());
-  // Read everything before writing anything: source and target may be the same bitmap.
-  std::vector<std::optional<uint32_t>> block;
-  block.reserve(rows.size() * columns.size());
-  for (int row : rows) {
-    for (int column : columns) {
-      block.push_back(row < 0 || column < 0 ? std::nullopt
-                                            : std::optional(bitmap.Pixel(column, row)));
-    }
+  // Source and target may be the same bitmap: then the source is read from a copy.
+  TBitmap copy;
+  const TBitmap* source = &bitmap;
+  if (source == target_) {
+    copy.Assign(bitmap);
+    source = &copy;
   }
-  auto it = block.begin();
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    for (int x = area.Left; x < area.Right; ++x, ++it) {
-      if (*it && *it != transparentColor) Plot(x, y, **it);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r] < 0) continue;
+    const uint8_t* from = source->ScanLine(rows[r]);
+    uint8_t* to = TargetPixel(area.Left, area.Top + static_cast<int>(r));
+    for (size_t c = 0; c < columns.size(); ++c) {
+      if (columns[c] < 0) continue;
+      const uint8_t* pixel = from + 4 * static_cast<size_t>(columns[c]);
+      if (transparentColor &&
+          *transparentColor == (uint32_t{pixel[2]} | (uint32_t{pixel[1]} << 8) |
+                                (uint32_t{pixel[0]} << 16))) {
+        continue;
+      }
+      std::memcpy(to + 4 * c, pixel, 3);
     }
   }
 }

@@ -105,6 +105,8 @@ class TCanvas {
   void Blend(int x, int y, uint32_t bbggrr, uint8_t alpha);
   // The target's bytes for canvas pixel (x, y), or nullptr where drawing is not allowed.
   uint8_t* Writable(int x, int y);
+  // The target's bytes for canvas pixel (x, y), which the caller knows to be visible.
+  uint8_t* TargetPixel(int x, int y);
   // The part of the canvas that drawing can reach: the clip within the target.
   TRect VisibleRect() const;
   void FillBox(const TRect& r, uint32_t bbggrr);

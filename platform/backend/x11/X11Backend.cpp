@@ -335,6 +335,10 @@ void X11Backend::Activate(const Surface& s) {
   XSetInputFocus(display_, s.window, RevertToParent, CurrentTime);
 }
 
+bool X11Backend::Presentable(SurfaceId surface) {
+  return Get(surface).mapState == MapState::Mapped;
+}
+
 void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) {
   Surface& s = Get(surface);
   TRect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});

@@ -31,6 +31,7 @@ class X11Backend final : public Backend {
   void Show(SurfaceId surface, bool visible) override;
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
+  bool Presentable(SurfaceId surface) override;
   void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
   TSize ScreenSize() override;
   FrameExtents Extents(SurfaceKind kind) override;
