@@ -136,8 +136,7 @@ bool TApplication::PaintForms() {
   for (int i = 0; i < screen_.FormCount(); ++i) {
     TCustomForm* form = screen_.Forms(i);
     if (!form->NeedsPaint() || !form->Visible()) continue;
-    Guard([&] { form->PaintPending(); });
-    painted = true;
+    Guard([&] { painted = form->PaintPending() || painted; });
   }
   return painted;
 }

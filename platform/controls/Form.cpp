@@ -407,12 +407,12 @@ void TCustomForm::InvalidateSurface(const TRect& rect) {
 
 void TCustomForm::InvalidateWholeSurface() { InvalidateSurface({0, 0, INT_MAX, INT_MAX}); }
 
-void TCustomForm::PaintPending() {
-  if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return;
+bool TCustomForm::PaintPending() {
+  if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return false;
   Backend& backend = Application->GetBackend();
   // Pixels sent before the window system shows the window are thrown away, and the window
   // manager may still change its size; the exposure that follows the mapping paints it.
-  if (!backend.Presentable(surface_)) return;
+  if (!backend.Presentable(surface_)) return false;
   TSize size = SurfaceSize();
   if (pixels_.Width() != size.cx || pixels_.Height() != size.cy) {
     pixels_.Reallocate(size.cx, size.cy);
@@ -428,6 +428,7 @@ void TCustomForm::PaintPending() {
   }
   PaintTree(pixels_, ClientOffset(), dirty);
   backend.Present(surface_, pixels_, dirty);
+  return true;
 }
 
 void TCustomForm::SurfaceConfigured(TRect content) {

@@ -99,8 +99,9 @@ class TCustomForm : public TWinControl {
   void InvalidateSurface(const TRect& rect);
   void InvalidateWholeSurface();
   bool NeedsPaint() const { return !dirty_.IsEmpty(); }
-  // Paints what was invalidated and presents it.
-  void PaintPending();
+  // Paints what was invalidated and presents it; false when there was nothing to paint or the
+  // window system cannot show it yet.
+  bool PaintPending();
   // The window manager moved or resized the window.
   void SurfaceConfigured(TRect content);
 

@@ -172,10 +172,12 @@ void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) {
   const TRect area = r.Intersect(VisibleRect());
   if (area.IsEmpty()) return;
   const uint8_t pixel[4] = {GetBValue(bbggrr), GetGValue(bbggrr), GetRValue(bbggrr), 0};
-  const size_t count = static_cast<size_t>(area.Width());
-  for (int y = area.Top; y < area.Bottom; ++y) {
-    uint8_t* row = TargetPixel(area.Left, y);
-    for (size_t i = 0; i < count; ++i) std::memcpy(row + 4 * i, pixel, 4);
+  const size_t rowBytes = static_cast<size_t>(area.Width()) * 4;
+  // One row pixel by pixel, the others copied from it.
+  uint8_t* first = TargetPixel(area.Left, area.Top);
+  for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(first + i, pixel, 4);
+  for (int y = area.Top + 1; y < area.Bottom; ++y) {
+    std::memcpy(TargetPixel(area.Left, y), first, rowBytes);
   }
 }
 
