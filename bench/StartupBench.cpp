@@ -2,6 +2,8 @@
 // the time from just before exec to its "first complete frame" mark (controls/FrameMark.h; the
 // reference viewer writes the same line), its peak resident memory, and the processor time it
 // takes while idle afterwards. Prints a table with each program against the first one named.
+// Start-up goes on for a moment after the first frame (the settings programs open their help
+// window 100 ms after it), so memory and idle time are taken once that moment has passed.
 //
 //   startup_bench [--runs N] [--idle SECONDS] NAME=COMMAND [NAME=COMMAND...]
 //
@@ -27,6 +29,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr const char* kMark = "boardaid: first complete frame";
 constexpr int kStartTimeoutMs = 30000;
+constexpr auto kSettle = std::chrono::seconds(1);
 
 struct Program {
   std::string name;
@@ -107,6 +110,7 @@ Run Measure(const Program& program, int idleSeconds) {
   Run run;
   if (AwaitMark(pipeFds[0])) {
     run.startMs = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    std::this_thread::sleep_for(kSettle);
     if (idleSeconds > 0) {
       long long before = CpuTicks(pid);
       std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));

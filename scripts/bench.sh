@@ -11,8 +11,9 @@
 # Start-up (bench/StartupBench.cpp) runs each program below on a private Xvfb with openbox:
 # time from exec to the first complete frame (every shown window mapped and painted and the
 # loop out of work, marked by controls/FrameMark.h in this build only), peak resident memory,
-# and processor time while idle for 10 s afterwards, against bench/ReferenceViewer.cpp, which
-# shows the same photograph with Xlib and libjpeg-turbo alone.
+# and processor time while idle for 10 s, both taken 1 s after that frame (the help window
+# comes 100 ms after it), against bench/ReferenceViewer.cpp, which shows the same photograph
+# with Xlib and libjpeg-turbo alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/packages.sh

@@ -28,7 +28,7 @@ void TBitmap::SetSize(int width, int height) {
   // Keeping the overlapping part costs little and spares callers that grow a surface a redraw
   // of what they had.
   const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
-  auto resized = std::make_unique_for_overwrite<uint8_t[]>(rowBytes * static_cast<size_t>(height));
+  PixelBlock resized = AllocatePixels(rowBytes * static_cast<size_t>(height));
   std::memset(resized.get(), 0xFF, rowBytes * static_cast<size_t>(height));
   const size_t keptRow = std::min(rowBytes, static_cast<size_t>(width_) * kBytesPerPixel);
   // A side of zero keeps nothing, and its rows have no bytes to copy from or to.
@@ -49,7 +49,15 @@ void TBitmap::Reallocate(int width, int height) {
   pixels_.reset();
   width_ = width;
   height_ = height;
-  pixels_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount());
+  pixels_ = AllocatePixels(ByteCount());
+  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
+  Changed();
+}
+
+void TBitmap::Adopt(int width, int height, std::unique_ptr<uint8_t[]> pixels) {
+  pixels_ = AdoptPixels(std::move(pixels));
+  width_ = std::max(width, 0);
+  height_ = std::max(height, 0);
   if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
   Changed();
 }
@@ -113,7 +121,7 @@ void TBitmap::Assign(const TPersistent& source) {
   if (ByteCount() != bitmap->ByteCount()) pixels_.reset();
   width_ = bitmap->width_;
   height_ = bitmap->height_;
-  if (!pixels_) pixels_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount());
+  if (!pixels_) pixels_ = AllocatePixels(ByteCount());
   if (ByteCount() > 0) std::memcpy(pixels_.get(), bitmap->pixels_.get(), ByteCount());
   if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
   Changed();

@@ -6,6 +6,7 @@
 
 #include "graphics/Color.h"
 #include "graphics/Graphic.h"
+#include "graphics/PixelMemory.h"
 
 namespace ui {
 
@@ -27,6 +28,8 @@ class TBitmap : public TGraphic {
   // before the new ones come, and the new ones are not written until painted, so a large
   // window's surface costs its size once and no more.
   void Reallocate(int width, int height);
+  // Takes pixels already laid out as this class keeps them: width * height * 4 bytes.
+  void Adopt(int width, int height, std::unique_ptr<uint8_t[]> pixels);
 
   // Direct access to row y: Width() pixels of 4 bytes each (B, G, R, unused).
   uint8_t* ScanLine(int y);
@@ -46,7 +49,7 @@ class TBitmap : public TGraphic {
   int height_ = 0;
   size_t ByteCount() const;
 
-  std::unique_ptr<uint8_t[]> pixels_;
+  PixelBlock pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };
 

@@ -2,9 +2,9 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 // After the standard headers: it uses FILE and size_t without declaring them.
@@ -23,7 +23,7 @@ constexpr unsigned long long kMaxPixels = 1ull << 26;
 // Everything the decoder hands back, in plain storage: the decoding frame below is left by
 // longjmp, which must never skip a destructor.
 struct Decoded {
-  unsigned char* pixels = nullptr;  // malloc'ed BGRX rows, top first
+  uint8_t* pixels = nullptr;  // new[]'ed BGRX rows, top first
   unsigned width = 0;
   unsigned height = 0;
   bool tooLarge = false;
@@ -56,7 +56,7 @@ bool DecodeToBuffer(const unsigned char* data, unsigned long size, Decoded& out)
   if (setjmp(errors.jump) != 0) {
     (*info.err->format_message)(reinterpret_cast<j_common_ptr>(&info), out.message);
     jpeg_destroy_decompress(&info);
-    std::free(out.pixels);
+    delete[] out.pixels;
     out.pixels = nullptr;
     return false;
   }
@@ -72,7 +72,7 @@ bool DecodeToBuffer(const unsigned char* data, unsigned long size, Decoded& out)
   info.out_color_space = JCS_EXT_BGRX;
   jpeg_start_decompress(&info);
   const size_t stride = static_cast<size_t>(info.output_width) * 4;
-  out.pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+  out.pixels = new (std::nothrow) uint8_t[stride * info.output_height];
   if (out.pixels == nullptr) {
     std::snprintf(out.message, sizeof out.message, "out of memory");
     jpeg_destroy_decompress(&info);
@@ -97,14 +97,11 @@ void DecodeJpeg(const Bytes& data, TBitmap& into) {
   }
   Decoded decoded;
   const bool ok = DecodeToBuffer(data.data(), data.size(), decoded);
-  std::unique_ptr<unsigned char, decltype(&std::free)> pixels(decoded.pixels, &std::free);
+  std::unique_ptr<uint8_t[]> pixels(decoded.pixels);
   if (decoded.tooLarge) throw EInvalidGraphic("JPEG picture is too large to show");
   if (!ok) throw EInvalidGraphic(std::string("JPEG picture is damaged: ") + decoded.message);
-  into.SetSize(static_cast<int>(decoded.width), static_cast<int>(decoded.height));
-  const size_t stride = static_cast<size_t>(decoded.width) * 4;
-  for (unsigned y = 0; y < decoded.height; ++y) {
-    std::memcpy(into.ScanLine(static_cast<int>(y)), pixels.get() + stride * y, stride);
-  }
+  into.Adopt(static_cast<int>(decoded.width), static_cast<int>(decoded.height),
+             std::move(pixels));
 }
 
 UI_DEFINE_CLASS(TJPEGImage, TGraphic)
@@ -113,9 +110,8 @@ TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;
 
 void TJPEGImage::LoadFromBytes(const Bytes& data) {
-  TBitmap decoded;
-  DecodeJpeg(data, decoded);
-  bitmap_.Assign(decoded);
+  // Left as it was if the data does not decode.
+  DecodeJpeg(data, bitmap_);
   encoded_ = data;
   Changed();
 }

@@ -33,7 +33,8 @@ class TJPEGImage : public TGraphic {
   Bytes encoded_;
 };
 
-// Decodes JPEG data into a 32-bit bitmap; throws EInvalidGraphic.
+// Decodes JPEG data into a 32-bit bitmap, which keeps what it had when the data does not
+// decode; throws EInvalidGraphic.
 void DecodeJpeg(const Bytes& data, TBitmap& into);
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "AppFixture.h"
+#include "controls/Form.h"
 #include "core/MessageQueue.h"
 
 namespace ui::test {
@@ -87,6 +88,25 @@ TEST_F(LoopTest, WaitingForEventsUsesTheNextTimerAsTimeout) {
   EXPECT_EQ(backend_->NowMs(), 250);
   app_->HandleMessage();
   EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(LoopTest, AWindowNotYetOnTheScreenIsPaintedWhenExposedAndTheLoopSleepsMeanwhile) {
+  backend_->HoldMapping(true);
+  TForm* form = app_->CreateForm<TForm>();
+  form->SetBounds(10, 10, 200, 150);
+  form->SetColor(clTeal);
+  form->Show();
+  TUtilityWindow window([](TMessage&) {});
+  ASSERT_TRUE(SetTimer(window.Handle(), 1, 250));
+  // The paint it cannot make yet is no work for the loop: it sleeps until the timer.
+  app_->HandleMessage();
+  app_->HandleMessage();
+  EXPECT_EQ(backend_->NowMs(), 250);
+  EXPECT_EQ(backend_->Find(form->Surface())->presents, 0);
+  backend_->HoldMapping(false);
+  Idle();
+  EXPECT_EQ(backend_->Find(form->Surface())->presents, 1);
+  EXPECT_EQ(PixelAt(*form, {5, 5}), ColorToRGB(clTeal));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/ClassInfo.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
@@ -68,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(Bitmap, BitmapResize,
                                            ResizeCase{"FromNoWidth", {0, 3}, {2, 4}},
                                            ResizeCase{"NoWidthTaller", {0, 2}, {0, 5}},
                                            ResizeCase{"ToNoHeight", {3, 2}, {3, 0}},
-                                           ResizeCase{"Shrinks", {3, 3}, {2, 1}}),
+                                           ResizeCase{"Shrinks", {3, 3}, {2, 1}},
+                                           // Window-sized pixels live in a mapping of their own.
+                                           ResizeCase{"GrowsToWindowSize", {3, 2}, {800, 700}},
+                                           ResizeCase{"ShrinksFromWindowSize", {800, 700}, {5, 3}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // A pure colour lands in exactly one of the blue, green, red bytes of its pixel.
@@ -191,6 +196,43 @@ TEST(Bitmap, AssignCopiesSizeAndPixels) {
   source.SetPixel(0, 0, clBlack);
   EXPECT_NE(copy.Pixel(0, 0), source.Pixel(0, 0)) << "the copy has its own pixels";
 }
+
+// A window's surface is reallocated when the window changes size and then painted whole.
+struct ReallocateCase {
+  const char* name;
+  TSize first, second;
+};
+
+class BitmapReallocate : public ::testing::TestWithParam<ReallocateCase> {};
+
+TEST_P(BitmapReallocate, GivesEveryRowAndCopiesWholeAcrossSizes) {
+  TBitmap bitmap;
+  int changes = 0;
+  bitmap.OnChange = [&](TObject*) { ++changes; };
+  for (TSize size : {GetParam().first, GetParam().second}) {
+    bitmap.Reallocate(size.cx, size.cy);
+    ASSERT_EQ(bitmap.Width(), size.cx);
+    ASSERT_EQ(bitmap.Height(), size.cy);
+    for (int y = 0; y < size.cy; ++y) {
+      std::memset(bitmap.ScanLine(y), y % 251, static_cast<size_t>(size.cx) * 4);
+    }
+    TBitmap copy;
+    copy.SetSize(GetParam().second.cx + 1, 1);
+    copy.Assign(bitmap);
+    EXPECT_TRUE(testing::Differences(copy, bitmap).empty()) << size.cx << "x" << size.cy;
+  }
+  bitmap.Reallocate(GetParam().second.cx, GetParam().second.cy);
+  EXPECT_EQ(changes, GetParam().first == GetParam().second ? 1 : 2)
+      << "reallocating to the same size changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bitmap, BitmapReallocate,
+    ::testing::Values(ReallocateCase{"Small", {4, 3}, {4, 3}},
+                      ReallocateCase{"SmallToWindowSized", {4, 3}, {1280, 1005}},
+                      ReallocateCase{"WindowSizedToOther", {1280, 1005}, {1024, 740}},
+                      ReallocateCase{"WindowSizedToNothing", {1280, 1005}, {0, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST(Bitmap, AssignFromSomethingElseIsRefused) {
   TBitmap bitmap;

@@ -154,6 +154,7 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   Surface& s = surfaces_.at(surface);
   if (s.visible == visible) return;
   s.visible = visible;
+  s.mapped = visible && !mappingHeld_;
   if (visible) {
     Restack(surface);
   } else if (focused_ == surface) {
@@ -161,6 +162,16 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   }
   // The pointer may now be over another surface.
   if (pointer_.X >= 0) QueuePointerPosition();
+}
+
+void HeadlessBackend::HoldMapping(bool held) {
+  mappingHeld_ = held;
+  if (held) return;
+  for (auto& [id, s] : surfaces_) {
+    if (!s.visible || s.mapped) continue;
+    s.mapped = true;
+    events_.push_back([id = id](BackendSink& sink) { sink.Exposed(id); });
+  }
 }
 
 void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }

@@ -20,6 +20,7 @@ class HeadlessBackend : public Backend {
     SurfaceHints hints;
     TRect content;
     bool visible = false;
+    bool mapped = false;  // shown and taken on by the window manager
     TBitmap pixels;  // what was last presented
     int presents = 0;
   };
@@ -37,6 +38,9 @@ class HeadlessBackend : public Backend {
   void AdvanceClock(int64_t ms) { now_ += ms; }
   // Gives the keyboard focus to another surface, as a user clicking on its frame would.
   void FocusSurface(SurfaceId surface);
+  // While held, surfaces shown are not yet on the screen, as with a window manager still busy
+  // taking them on; letting go puts them there and exposes them.
+  void HoldMapping(bool held);
 
   const Surface* Find(SurfaceId surface) const;
   // Visible surfaces, bottom first.
@@ -56,6 +60,7 @@ class HeadlessBackend : public Backend {
   void Show(SurfaceId surface, bool visible) override;
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
+  bool Presentable(SurfaceId surface) override { return surfaces_.at(surface).mapped; }
   void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
   TSize ScreenSize() override { return screen_; }
   FrameExtents Extents(SurfaceKind kind) override;
@@ -84,6 +89,7 @@ class HeadlessBackend : public Backend {
   TPoint pointer_{-1, -1};
   std::string clipboard_;
   int64_t now_ = 0;
+  bool mappingHeld_ = false;
 };
 
 }  // namespace ui
