@@ -1,8 +1,8 @@
 #include "graphics/Canvas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "graphics/Graphic.h"

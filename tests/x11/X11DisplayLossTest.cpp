@@ -1,6 +1,7 @@
-// A real program over the platform (the demo) when its display goes away under it, and when its
-// window manager is restarted or replaced: it ends with a message and a failure status in the
-// first case, and keeps running with its window managed and painted again in the second.
+// Real programs over the platform (the demo and the two settings programs) when their display
+// goes away under them, and when their window manager is restarted or replaced: they end with a
+// message and a failure status in the first case, and keep running with their main window
+// managed and painted again in the second.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 
 #include "X11Env.h"
 #include "graphics/Color.h"
@@ -21,27 +23,43 @@ namespace ui::test {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr const char* kDemoTitle = "Standard controls";
 
-// The demo program with its error output in a pipe, killed if it is still there at the end.
-class DemoProcess {
+struct ProgramCase {
+  const char* file;
+  const char* title;
+  // What the left end of the main window's top row shows once painted: the form's face, or the
+  // menu bar of a form that has one.
+  TColor topRow;
+};
+
+const ProgramCase kPrograms[] = {{"UiDemo", "Standard controls", clBtnFace},
+                                 {"BoardAidFull.exe", "Setup", clMenu},
+                                 {"BoardAidSlim.exe", "Setup", clMenu}};
+
+std::string CaseName(const ProgramCase& program) {
+  std::string name = program.file;
+  return name.substr(0, name.find('.'));
+}
+
+// A program with its error output in a pipe, killed if it is still there at the end.
+class ProgramProcess {
  public:
-  explicit DemoProcess(const std::string& display) {
+  ProgramProcess(const std::string& display, const ProgramCase& program) {
     int fds[2];
     if (pipe(fds) != 0) return;
-    const std::string program = std::string(BOARDAID_PROGRAM_DIR) + "/UiDemo";
+    const std::string path = std::string(BOARDAID_PROGRAM_DIR) + "/" + program.file;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(fds[1], STDERR_FILENO);
       setenv("DISPLAY", display.c_str(), 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
     errors_ = fds[0];
     fcntl(errors_, F_SETFL, O_NONBLOCK);
   }
-  ~DemoProcess() {
+  ~ProgramProcess() {
     if (pid_ > 0 && !status_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
@@ -82,12 +100,12 @@ class DemoProcess {
 
 class X11DisplayLossTest : public X11WmTest {
  protected:
-  // The demo's window once it is viewable inside a frame of the window manager.
-  WindowId AwaitManagedWindow(WindowId oldFrame = 0) {
+  // The program's main window once it is viewable inside a frame of the window manager.
+  WindowId AwaitManagedWindow(const ProgramCase& program, WindowId oldFrame = 0) {
     WindowId window = 0;
     RunUntil(
         [&] {
-          window = observer_->FindByTitle(kDemoTitle);
+          window = observer_->FindByTitle(program.title);
           if (window == 0 || !observer_->Viewable(window)) return false;
           WindowId frame = observer_->TopLevelOf(window);
           return frame != window && frame != oldFrame &&
@@ -96,51 +114,58 @@ class X11DisplayLossTest : public X11WmTest {
         10000);
     return window;
   }
-  // Whether the demo's pixels are in its window: the left end of its title row shows the
-  // form's button face, where an unpainted window shows none.
-  bool Painted(WindowId window) {
-    return RunUntil([&] { return TitleRowPixel(window) == ColorToRGB(clBtnFace); }, 5000);
+  // Whether the program's pixels are in its window, where an unpainted window shows none.
+  bool Painted(WindowId window, const ProgramCase& program) {
+    return RunUntil([&] { return TopRowPixel(window) == ColorToRGB(program.topRow); }, 5000);
   }
-  uint32_t TitleRowPixel(WindowId window) { return observer_->Pixel(window, 4, 6); }
+  uint32_t TopRowPixel(WindowId window) { return observer_->Pixel(window, 4, 6); }
 };
 
-TEST_F(X11DisplayLossTest, ProgramEndsWithAMessageWhenItsServerIsKilled) {
-  DemoProcess demo(displayName_);
-  WindowId window = AwaitManagedWindow();
-  ASSERT_NE(window, 0u) << "the demo did not show a managed window; its errors: "
-                        << demo.ErrorOutput();
+class X11ServerKilledTest : public X11DisplayLossTest,
+                            public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P(X11ServerKilledTest, ProgramEndsWithAMessage) {
+  ProgramProcess running(displayName_, GetParam());
+  WindowId window = AwaitManagedWindow(GetParam());
+  ASSERT_NE(window, 0u) << "the program did not show a managed window; its errors: "
+                        << running.ErrorOutput();
   observer_.reset();
   backend_.reset();
   server_.Stop();  // SIGTERM: Xvfb closes every connection and ends
 
-  std::optional<int> status = demo.WaitForEnd(5000);
-  ASSERT_TRUE(status) << "the demo hung after its display went away";
-  ASSERT_TRUE(WIFEXITED(*status)) << "the demo crashed (signal " << WTERMSIG(*status) << ")";
+  std::optional<int> status = running.WaitForEnd(5000);
+  ASSERT_TRUE(status) << "the program hung after its display went away";
+  ASSERT_TRUE(WIFEXITED(*status)) << "the program crashed (signal " << WTERMSIG(*status) << ")";
   EXPECT_NE(WEXITSTATUS(*status), 0);
-  std::string errors = demo.ErrorOutput();
+  std::string errors = running.ErrorOutput();
   EXPECT_NE(errors.find("Lost the connection to the X display '" + displayName_ + "'"),
             std::string::npos)
       << errors;
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, X11ServerKilledTest, ::testing::ValuesIn(kPrograms),
+                         [](const auto& param) { return CaseName(param.param); });
 
 struct WmRestart {
   const char* name;
   bool replace;  // openbox --replace; otherwise the running one is ended and a new one started
 };
 
-class X11WmRestartTest : public X11DisplayLossTest,
-                         public ::testing::WithParamInterface<WmRestart> {};
+class X11WmRestartTest
+    : public X11DisplayLossTest,
+      public ::testing::WithParamInterface<std::tuple<WmRestart, ProgramCase>> {};
 
 TEST_P(X11WmRestartTest, ProgramKeepsRunningAndItsWindowIsManagedAgain) {
-  DemoProcess demo(displayName_);
-  WindowId window = AwaitManagedWindow();
-  ASSERT_NE(window, 0u) << "the demo did not show a managed window; its errors: "
-                        << demo.ErrorOutput();
-  ASSERT_TRUE(Painted(window)) << std::hex << TitleRowPixel(window);
+  const auto& [restart, program] = GetParam();
+  ProgramProcess running(displayName_, program);
+  WindowId window = AwaitManagedWindow(program);
+  ASSERT_NE(window, 0u) << "the program did not show a managed window; its errors: "
+                        << running.ErrorOutput();
+  ASSERT_TRUE(Painted(window, program)) << std::hex << TopRowPixel(window);
   WindowId oldFrame = observer_->TopLevelOf(window);
 
   ChildProcess successor;
-  if (GetParam().replace) {
+  if (restart.replace) {
     ASSERT_TRUE(StartWindowManager(successor, true)) << "openbox --replace did not start";
   } else {
     windowManager_.Stop();
@@ -150,16 +175,21 @@ TEST_P(X11WmRestartTest, ProgramKeepsRunningAndItsWindowIsManagedAgain) {
     ASSERT_TRUE(StartWindowManager(successor));
   }
 
-  EXPECT_EQ(AwaitManagedWindow(oldFrame), window) << "the window did not come back managed";
-  EXPECT_TRUE(demo.Running()) << "the demo ended: " << demo.ErrorOutput();
+  EXPECT_EQ(AwaitManagedWindow(program, oldFrame), window)
+      << "the window did not come back managed";
+  EXPECT_TRUE(running.Running()) << "the program ended: " << running.ErrorOutput();
   // Re-exposed in its new frame, the window shows the program's pixels again.
-  EXPECT_TRUE(Painted(window)) << std::hex << TitleRowPixel(window);
+  EXPECT_TRUE(Painted(window, program)) << std::hex << TopRowPixel(window);
 }
 
-INSTANTIATE_TEST_SUITE_P(Restart, X11WmRestartTest,
-                         ::testing::Values(WmRestart{"Replaced", true},
-                                           WmRestart{"EndedAndStartedAgain", false}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Restart, X11WmRestartTest,
+    ::testing::Combine(::testing::Values(WmRestart{"Replaced", true},
+                                         WmRestart{"EndedAndStartedAgain", false}),
+                       ::testing::ValuesIn(kPrograms)),
+    [](const auto& param) {
+      return std::string(std::get<0>(param.param).name) + "_" + CaseName(std::get<1>(param.param));
+    });
 
 }  // namespace
 }  // namespace ui::test
