@@ -4,9 +4,19 @@
 
 #include <new>
 
+#include "core/Sanitizers.h"
+
 namespace ui {
 
 namespace {
+
+// The address sanitizer watches the bounds of heap blocks only, and painting code is where an
+// overrun would be, so under it every block comes from the heap.
+#ifdef UI_ADDRESS_SANITIZER
+constexpr bool kMapLargeBlocks = false;
+#else
+constexpr bool kMapLargeBlocks = true;
+#endif
 
 constexpr size_t kHugePage = size_t{2} << 20;
 constexpr size_t kPage = 4096;
@@ -40,7 +50,7 @@ void PixelRelease::operator()(uint8_t* block) const {
 }
 
 PixelBlock AllocatePixels(size_t bytes) {
-  if (bytes < kHugePage) return PixelBlock(new uint8_t[bytes], PixelRelease{});
+  if (!kMapLargeBlocks || bytes < kHugePage) return PixelBlock(new uint8_t[bytes], PixelRelease{});
   const size_t length = RoundUp(bytes, kPage);
   return PixelBlock(MapAligned(length), PixelRelease{length});
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "core/Exceptions.h"
+#include "core/Sanitizers.h"
 #include "core/Types.h"
 #include "graphics/Font.h"
 #include "graphics/Utf8.h"
@@ -223,13 +224,7 @@ int EmSizeForCellHeight(const TFont& font, int cellHeight) {
 
 }  // namespace ui
 
-// GCC says it builds with the address sanitizer one way, clang before version 17 another.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UI_ADDRESS_SANITIZER
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(UI_ADDRESS_SANITIZER)
+#ifdef UI_ADDRESS_SANITIZER
 // Fontconfig 2.14 loses a few bytes while it parses its configuration, once per process. The
 // leak checker would otherwise fail every program that shows text; it asks for this function.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
