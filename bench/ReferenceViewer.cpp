@@ -2,13 +2,17 @@
 // and libjpeg-turbo alone. It decodes the JPEG file named on its command line, maps a window
 // the photograph's size, puts the pixels in at the first exposure and writes the same mark as
 // the platform's programs do in a measurement build ("boardaid: first complete frame"). Then it
-// idles until its window is closed or it is ended.
+// idles until its window is closed or it is ended. Given a size as well (WIDTHxHEIGHT), it maps
+// a window of that size instead, with the photograph at its top-left on a grey ground, and puts
+// all of the window's pixels: what any program costs that paints a window that large itself.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -47,11 +51,29 @@ Photograph Decode(const std::vector<unsigned char>& data) {
   return photo;
 }
 
+// The photograph at the top-left of a grey picture of the given size.
+Photograph Enlarge(const Photograph& photo, unsigned width, unsigned height) {
+  Photograph whole;
+  whole.width = width;
+  whole.height = height;
+  whole.pixels.assign(static_cast<size_t>(width) * height * 4, 0xF0);
+  const unsigned rows = std::min(photo.height, height);
+  const size_t rowBytes = static_cast<size_t>(std::min(photo.width, width)) * 4;
+  for (unsigned y = 0; y < rows; ++y) {
+    std::memcpy(whole.pixels.data() + static_cast<size_t>(y) * width * 4,
+                photo.pixels.data() + static_cast<size_t>(y) * photo.width * 4, rowBytes);
+  }
+  return whole;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg\n", argv[0]);
+  unsigned width = 0, height = 0;
+  if ((argc != 2 && argc != 3) ||
+      (argc == 3 && (std::sscanf(argv[2], "%ux%u", &width, &height) != 2 || width == 0 ||
+                     height == 0))) {
+    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg [WIDTHxHEIGHT]\n", argv[0]);
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -67,6 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   Photograph photo = Decode(data);
+  if (width > 0) photo = Enlarge(photo, width, height);
   int screen = DefaultScreen(display);
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, photo.width,
                                       photo.height, 0, 0, BlackPixel(display, screen));

@@ -32,8 +32,11 @@ fi
 [ "$what" = micro ] && exit 0
 
 # One program a line: NAME=COMMAND. The first is the yardstick.
+# The second row is the yardstick put at the size of a maximised window on this screen with
+# openbox (1280x1024 less its 19-pixel title bar): what painting that much costs by itself.
 programs=(
   "reference=$build/bench/reference_viewer assets/photos/full-board.jpg"
+  "reference-window-sized=$build/bench/reference_viewer assets/photos/full-board.jpg 1280x1005"
   "UiDemo=$build/bin/UiDemo"
   "BoardAidFull=$build/bin/BoardAidFull.exe"
   "BoardAidSlim=$build/bin/BoardAidSlim.exe"
