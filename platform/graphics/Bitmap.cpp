@@ -38,8 +38,7 @@ void TBitmap::SetSize(int width, int height) {
   pixels_ = std::move(resized);
   width_ = width;
   height_ = height;
-  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
-  Changed();
+  Resized();
 }
 
 void TBitmap::Reallocate(int width, int height) {
@@ -50,14 +49,17 @@ void TBitmap::Reallocate(int width, int height) {
   width_ = width;
   height_ = height;
   pixels_ = AllocatePixels(ByteCount());
-  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
-  Changed();
+  Resized();
 }
 
 void TBitmap::Adopt(int width, int height, std::unique_ptr<uint8_t[]> pixels) {
   pixels_ = AdoptPixels(std::move(pixels));
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
+  Resized();
+}
+
+void TBitmap::Resized() {
   if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
   Changed();
 }
@@ -123,8 +125,7 @@ void TBitmap::Assign(const TPersistent& source) {
   height_ = bitmap->height_;
   if (!pixels_) pixels_ = AllocatePixels(ByteCount());
   if (ByteCount() > 0) std::memcpy(pixels_.get(), bitmap->pixels_.get(), ByteCount());
-  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
-  Changed();
+  Resized();
 }
 
 }  // namespace ui

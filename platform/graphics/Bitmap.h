@@ -48,6 +48,8 @@ class TBitmap : public TGraphic {
   int width_ = 0;
   int height_ = 0;
   size_t ByteCount() const;
+  // After new pixels: the canvas draws on all of them, and those watching hear of the change.
+  void Resized();
 
   PixelBlock pixels_;
   std::unique_ptr<TCanvas> canvas_;
