@@ -3,7 +3,8 @@
 
 BUILD_PACKAGES=(
   g++ make cmake pkg-config
-  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
+  fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
   libx11-dev
 )
 TEST_PACKAGES=(

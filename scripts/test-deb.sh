@@ -13,7 +13,8 @@ deb=$(ls -t "$build"/boardaid_*.deb | head -n 1)
 echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "depends: $depends"
-for library in libjpeg62-turbo libx11 libfreetype6 libfontconfig1 fonts-dejavu-core; do
+for library in libjpeg62-turbo libx11 libfreetype6 libfontconfig1 fonts-liberation2 fonts-dejavu-core \
+    fonts-dejavu-extra; do
   case "$depends" in *"$library"*) ;; *) echo "FAIL: the package does not depend on $library" >&2; exit 1 ;; esac
 done
 

@@ -17,6 +17,7 @@
 #include "core/Sanitizers.h"
 #include "core/Types.h"
 #include "graphics/Font.h"
+#include "graphics/FontSubstitutes.h"
 #include "graphics/Utf8.h"
 
 namespace ui {
@@ -30,7 +31,8 @@ int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
 FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
   PatternPtr pattern(FcPatternCreate(), &FcPatternDestroy);
-  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  const std::string family = SubstituteFamily(name);
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
@@ -45,6 +47,10 @@ FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
   FontMatch found;
   found.file = reinterpret_cast<const char*>(file);
   FcPatternGetInteger(match.get(), FC_INDEX, 0, &found.index);
+  FcChar8* familyName = nullptr;
+  for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &familyName) == FcResultMatch; ++i) {
+    found.families.emplace_back(reinterpret_cast<const char*>(familyName));
+  }
   int weight = FC_WEIGHT_REGULAR;
   FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
   int slant = FC_SLANT_ROMAN;

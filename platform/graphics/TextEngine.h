@@ -15,12 +15,13 @@ class TFont;
 struct FontMatch {
   std::string file;
   int index = 0;
+  std::vector<std::string> families;  // the face's family names, as it gives them
   bool embolden = false;  // bold was asked for but the face is not: its strokes are thickened
   bool oblique = false;   // italic was asked for but the face is upright: it is slanted
 };
 
-// Whatever face fontconfig substitutes is used; throws EFontError only when there is no font
-// file at all.
+// A Windows family is first replaced by its stand-in (graphics/FontSubstitutes.h); whatever
+// face fontconfig then finds is used. Throws EFontError only when there is no font file at all.
 FontMatch MatchFont(const std::string& name, bool bold, bool italic);
 
 // One glyph's anti-aliased coverage, rows top-down, from 0 (none) to 255 (full).

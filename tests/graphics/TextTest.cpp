@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 
 #include "core/Exceptions.h"
 #include "graphics/Canvas.h"
+#include "graphics/FontSubstitutes.h"
 #include "graphics/TextEngine.h"
 #include "graphics/Utf8.h"
 
@@ -28,17 +31,66 @@ bool Dark(uint32_t pixel) {
   return GetRValue(pixel) < 128 && GetGValue(pixel) < 128 && GetBValue(pixel) < 128;
 }
 
-class FaceNames : public ::testing::TestWithParam<const char*> {};
+// Each Windows family the forms and rich text may name, and the free family of matching
+// metrics that stands in for it; other names go to fontconfig as they are.
+struct Substitution {
+  const char* asked;
+  const char* family;
+};
 
-TEST_P(FaceNames, ResolveToTheSansFace) {
-  const FontMatch sans = MatchFont("sans-serif", false, false);
-  const FontMatch match = MatchFont(GetParam(), false, false);
-  EXPECT_EQ(match.file, sans.file);
-  EXPECT_TRUE(std::filesystem::exists(match.file)) << match.file;
+bool Names(const FontMatch& match, const std::string& family) {
+  return std::find(match.families.begin(), match.families.end(), family) != match.families.end();
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, FaceNames,
-                         ::testing::Values("MS Sans Serif", "Tahoma", "Verdana"));
+class FaceNames : public ::testing::TestWithParam<Substitution> {};
+
+TEST_P(FaceNames, ResolveToTheirStandIn) {
+  EXPECT_EQ(SubstituteFamily(GetParam().asked), GetParam().family);
+  const FontMatch match = MatchFont(GetParam().asked, false, false);
+  EXPECT_TRUE(std::filesystem::exists(match.file)) << match.file;
+  EXPECT_TRUE(Names(match, GetParam().family)) << match.file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text, FaceNames,
+    ::testing::Values(Substitution{"MS Sans Serif", "Liberation Sans"},
+                      Substitution{"ms sans serif", "Liberation Sans"},
+                      Substitution{"Microsoft Sans Serif", "Liberation Sans"},
+                      Substitution{"MS Shell Dlg", "Liberation Sans"},
+                      Substitution{"Arial", "Liberation Sans"},
+                      Substitution{"Tahoma", "DejaVu Sans Condensed"},
+                      Substitution{"MS Shell Dlg 2", "DejaVu Sans Condensed"},
+                      Substitution{"Verdana", "DejaVu Sans"},
+                      Substitution{"Times New Roman", "Liberation Serif"},
+                      Substitution{"MS Serif", "Liberation Serif"},
+                      Substitution{"Courier New", "Liberation Mono"},
+                      Substitution{"Courier", "Liberation Mono"},
+                      Substitution{"DejaVu Serif", "DejaVu Serif"}),
+    [](const auto& test) {
+      std::string name;
+      for (char c : std::string(test.param.asked)) name += std::isalnum(c) ? c : '_';
+      return name + (std::islower(test.param.asked[0]) ? "_lower" : "");
+    });
+
+TEST(Text, EveryWindowsFamilyHasAStandInOfAnotherName) {
+  for (const FontSubstitute& s : FontSubstitutes()) {
+    SCOPED_TRACE(s.windowsFamily);
+    EXPECT_STRNE(s.windowsFamily, s.freeFamily);
+    EXPECT_TRUE(Names(MatchFont(s.windowsFamily, false, false), s.freeFamily));
+  }
+}
+
+// The class library's own measure of the 8-point dialog font: 13 pixels per line and 6 pixels
+// for the average width of the 52 letters at height -11. Forms were laid out for it.
+TEST(Text, TheDialogFontKeepsTheDialogMetricsWithinAPixel) {
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  const TextLayout letters =
+      LayOutText(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  EXPECT_NEAR(letters.width / 52.0, 6.0, 1.0);
+  EXPECT_NEAR(letters.ascent + letters.descent, 13, 1);
+}
 
 TEST(Text, BoldAndItalicAskForThoseFaces) {
   const FontMatch regular = MatchFont("Verdana", false, false);
