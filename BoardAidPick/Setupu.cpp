@@ -1,5 +1,7 @@
 #include "Setupu.h"
 
+#include "controls/Dialogs.h"
+#include "os/ProgramFolder.h"
 #include "os/ProgramStart.h"
 
 namespace ui {
@@ -15,6 +17,20 @@ namespace {
 
 // WinExec answers above this when the program started, an error code otherwise.
 constexpr unsigned kLastErrorCode = 31;
+
+// Why a start failed, in words a user can act on.
+std::string FailureReason(unsigned error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: {
+      const std::string folder = ProgramFolder();
+      return folder.empty() ? "it is missing." : "it is missing from the folder " + folder + ".";
+    }
+    case ERROR_ACCESS_DENIED: return "it is not executable (permission denied).";
+    case ERROR_BAD_FORMAT: return "it is not a program that can be run.";
+    default: return "the system could not start another program.";
+  }
+}
 
 }  // namespace
 
@@ -60,7 +76,13 @@ void TForm1::Panel2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 void TForm1::StartSettingsProgram(TPanel& panel, const char* fileName) {
   unsigned result = WinExec(fileName, SW_SHOWMAXIMIZED);
   panel.SetBevelOuter(bvRaised);
-  if (result > kLastErrorCode) Close();
+  if (result > kLastErrorCode) {
+    Close();
+    return;
+  }
+  // Without a word the user would see nothing happen and click again.
+  MessageBox(std::string(fileName) + " could not be started: " + FailureReason(result),
+             Caption(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace ui

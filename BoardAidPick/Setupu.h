@@ -2,8 +2,8 @@
 // The setup selector's window: a photograph of each board model in a raised panel and four
 // lines of instructions. A press on a photograph (or on its panel's bevel) lowers the panel;
 // the release starts the settings program for that board from the selector's own folder and,
-// when the start succeeds, ends the selector. A failed start is not reported: the panel comes
-// back up and the window stays, and the fourth instruction line tells what to do by hand.
+// when the start succeeds, ends the selector. When the start fails the panel comes back up, the
+// window stays, and a message box names the program and why it could not be started.
 
 #include "controls/Form.h"
 #include "controls/Image.h"

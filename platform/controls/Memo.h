@@ -48,6 +48,8 @@ class TMemo : public TWinControl {
   // The first row on show, counting the rows lines are broken into.
   int TopRow() const { return topRow_; }
   int RowCount() const { return static_cast<int>(Rows().size()); }
+  // How many whole rows the field shows at once (at least one).
+  int VisibleRows() const;
 
   TNotifyEvent OnChange;
 
@@ -77,7 +79,6 @@ class TMemo : public TWinControl {
   TRect Inner() const;
   TRect BarRect() const;
   TRect TextArea() const;
-  int VisibleRows() const;
   int RowOf(TextPos pos) const;
   int RowX(const Row& row) const;  // where the row's text starts, alignment included
   TextPos PosInRow(int row, int x) const;

@@ -9,6 +9,7 @@
 #include "Setupu.h"
 #include "controls/AppFixture.h"
 #include "controls/StandardControls.h"
+#include "support/TextFit.h"
 
 namespace ui::test {
 namespace {
@@ -122,6 +123,17 @@ TEST_F(PickFormTest, TheMemoHoldsTheFourInstructionLines) {
   EXPECT_EQ(form_->Memo1->ScrollBars(), ssVertical);
   EXPECT_TRUE(form_->Memo1->WordWrap());
   EXPECT_FALSE(form_->Memo1->ReadOnly());
+}
+
+// The memo was laid out for the dialog font's metrics: in the fonts that stand in for it, all
+// its rows show at once, the last instruction (what to run by hand after a failed start)
+// included.
+TEST_F(PickFormTest, EveryTextFitsAndTheMemoShowsAllItsRowsUnscrolled) {
+  EXPECT_EQ(TextFit::Overflows(*form_), std::vector<std::string>{});
+  const TMemo& memo = *form_->Memo1;
+  EXPECT_GE(memo.RowCount(), 4);
+  EXPECT_LE(memo.RowCount(), memo.VisibleRows());
+  EXPECT_EQ(memo.TopRow(), 0);
 }
 
 struct PressCase {

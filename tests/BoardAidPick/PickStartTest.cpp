@@ -27,6 +27,22 @@ const std::string kEnded = State(false, false, false);
 // The one start a successful click makes: maximised, and never waited for.
 const Lines kStartedOnce{"show=maximized", "parent=ended"};
 
+// The error box a failed start shows; "{folder}" stands for the selector's own folder.
+std::string Box(const std::string& program, const std::string& reason) {
+  return "box=Setup Selector|" + program + " could not be started: " + reason + "|error";
+}
+const std::string kMissing = "it is missing from the folder {folder}.";
+const std::string kNotExecutable = "it is not executable (permission denied).";
+const std::string kNotAProgram = "it is not a program that can be run.";
+
+Lines InFolder(Lines lines, const std::string& folder) {
+  for (std::string& line : lines) {
+    size_t at = line.find("{folder}");
+    if (at != std::string::npos) line.replace(at, 8, folder);
+  }
+  return lines;
+}
+
 struct SiblingSetup {
   std::vector<std::pair<TStandIn, std::string>> beside;  // in the selector's folder
   std::vector<std::string> current;                      // markers in the current folder
@@ -36,7 +52,7 @@ struct ClickCase {
   const char* label;
   SiblingSetup siblings;
   std::vector<std::string> steps;
-  Lines states;        // after each step
+  Lines states;        // after each step, each after the box the step showed, if any
   bool fullStarted;
   bool slimStarted;
 };
@@ -55,7 +71,8 @@ TEST_P(PickStartTest, TheReleaseStartsTheMatchingProgramOrLeavesTheSelectorAsItW
     folders.Install(TStandIn::Marker, TPlace::Current, name);
   }
   // "." and an empty entry name the current folder: they must not count.
-  EXPECT_EQ(folders.Run({c.steps, ".::/usr/bin:/bin", std::nullopt}), c.states);
+  EXPECT_EQ(folders.Run({c.steps, ".::/usr/bin:/bin", std::nullopt}),
+            InFolder(c.states, folders.Folder(TPlace::Program)));
   EXPECT_EQ(folders.Marks(TPlace::Program, kFull), c.fullStarted ? kStartedOnce : Lines{});
   EXPECT_EQ(folders.Marks(TPlace::Program, kSlim), c.slimStarted ? kStartedOnce : Lines{});
   for (const std::string& name : c.siblings.current) {
@@ -91,16 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {State(true, false, true)}, false, false},
         ClickCase{"MemoStartsNothing", kBoth, {"click:Memo1:left", "click:Memo1:right"},
                   {kShown, kShown}, false, false},
-        // A failed start says nothing and leaves the selector ready for the other photograph.
+        // A failed start names the program and why in an error box, every time, and leaves
+        // the selector with its panel raised, ready for the other photograph.
         ClickCase{"LowerMissingThenUpper", kSlimMissing,
                   {"click:Image2:left", "click:Image2:right", "click:Image1:left"},
-                  {kShown, kShown, kEnded}, true, false},
-        ClickCase{"LowerNotExecutable", kSlimNotExecutable, {"click:Image2:left"}, {kShown},
-                  false, false},
-        ClickCase{"LowerNotAProgram", kSlimNotAProgram, {"click:Panel2:left"}, {kShown}, false,
+                  {Box(kSlim, kMissing), kShown, Box(kSlim, kMissing), kShown, kEnded}, true,
                   false},
+        ClickCase{"LowerNotExecutable", kSlimNotExecutable, {"click:Image2:left"},
+                  {Box(kSlim, kNotExecutable), kShown}, false, false},
+        ClickCase{"LowerNotAProgram", kSlimNotAProgram, {"click:Panel2:left"},
+                  {Box(kSlim, kNotAProgram), kShown}, false, false},
         ClickCase{"SiblingsOnlyInTheCurrentFolder", kOnlyInCurrentFolder,
-                  {"click:Image1:left", "click:Image2:left"}, {kShown, kShown}, false, false},
+                  {"click:Image1:left", "click:Image2:left"},
+                  {Box(kFull, kMissing), kShown, Box(kSlim, kMissing), kShown}, false, false},
         ClickCase{"OwnFolderWinsOverTheCurrentFolder", kBesideAndInCurrentFolder,
                   {"click:Image2:left"}, {kEnded}, false, true}),
     [](const auto& param) { return std::string(param.param.label); });

@@ -25,6 +25,7 @@ namespace {
 constexpr TPoint kUpperPhotograph{3 + 343 / 2, 3 + 202 / 2};
 constexpr TPoint kLowerPhotograph{3 + 293 / 2, 208 + 3 + 202 / 2};
 constexpr TPoint kLowerBevel{0, 208};
+constexpr unsigned long kReturnKeysym = 0xff0d;
 
 std::string SettingsProgram() {
   fs::path built = fs::path(BOARDAID_PROGRAM_DIR) / "BoardAidFull.exe";
@@ -119,15 +120,28 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
   EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
   EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
 
-  // BoardAidSlim.exe is not there: the window stays as it was, panel raised, nothing new.
+  // BoardAidSlim.exe is not there: the window stays, panel raised, and one box says so.
   std::vector<WindowId> before = ClientWindows();
   Click(selector, kLowerPhotograph, 1);
-  EXPECT_FALSE(selector_.Ended(1000)) << "the selector ended";
+  WindowId box = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    for (WindowId w : ClientWindows()) {
+      if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
+        box = w;
+      }
+    }
+    return box != 0;
+  }, 10000)) << "no message box appeared";
+  EXPECT_EQ(observer_->Text(box, "_NET_WM_NAME"), "Setup Selector");
+  EXPECT_EQ(ClientWindows().size(), before.size() + 1) << "more than the box appeared";
+  EXPECT_FALSE(selector_.Ended(0)) << "the selector ended";
   EXPECT_TRUE(observer_->Viewable(selector));
   EXPECT_TRUE(RunUntil([&] {
     return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
   })) << "the lower panel did not come back up";
-  EXPECT_EQ(ClientWindows(), before) << "a window appeared";
+  // Enter answers the box, and only the selector is left.
+  observer_->Type(kReturnKeysym);
+  EXPECT_TRUE(RunUntil([&] { return ClientWindows() == before; }, 10000)) << "the box stayed";
 
   Click(selector, kUpperPhotograph, 1);
   EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";

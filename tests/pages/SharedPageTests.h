@@ -159,3 +159,23 @@ TEST_F(PageTest, ADescriptionThatLacksAPageControlIsRefusedByName) {
     EXPECT_NE(std::string(e.what()).find("'ClockBox'"), std::string::npos) << e.what();
   }
 }
+
+// The texts were laid out for the dialog font; in the fonts that stand in for it every caption,
+// label, button and check box text fits its control, in the main window, in each popup (built
+// at its first showing) and in the help and technical support windows.
+TEST_F(PageTest, EveryTextFitsInEveryWindow) {
+  auto expectFits = [](ui::TCustomForm* window) {
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Visible()) << window->Caption();
+    EXPECT_EQ(ui::test::TextFit::Overflows(*window), std::vector<std::string>{})
+        << window->Caption();
+  };
+  expectFits(form_);
+  expectFits(OpenPopup(*form_->ClockHighlight));
+  expectFits(OpenPopup(*form_->TermHighlight));
+  form_->SetSup()->HelpForm()->Show();
+  form_->SetSup()->TechForm()->Show();
+  Idle();
+  expectFits(form_->SetSup()->HelpForm());
+  expectFits(form_->SetSup()->TechForm());
+}

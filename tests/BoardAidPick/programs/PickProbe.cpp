@@ -4,8 +4,9 @@
 // point on the panel's bevel outside its photograph; button is left, right or middle. After
 // each step it prints
 //   Panel1=<raised|lowered> Panel2=<raised|lowered> open=<0|1> forms=<count>
-// Any other window that shows up (a message box) is reported as "shown=<caption>" and ends the
-// run. The probe starts the settings programs for real, from its own folder, and names itself
+// A message box is answered OK at once and reported, before the step's line, as
+//   box=<caption>|<text>|<error|warning|information|question|no icon>
+// any other window that shows up is reported as "shown=<caption>" and ends the run. The probe starts the settings programs for real, from its own folder, and names itself
 // to the marker programs that stand in for them in MARKER_STARTER_PID.
 
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "Setupu.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "controls/Application.h"
+#include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/MessageQueue.h"
 
@@ -64,6 +66,16 @@ const char* Look(const TPanel& panel) {
   return panel.BevelOuter() == bvLowered ? "lowered" : "raised";
 }
 
+const char* IconName(unsigned flags) {
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return "error";
+    case MB_ICONWARNING: return "warning";
+    case MB_ICONINFORMATION: return "information";
+    case MB_ICONQUESTION: return "question";
+    default: return "no icon";
+  }
+}
+
 void Report(TApplication& app, TForm1& form) {
   std::printf("Panel1=%s Panel2=%s open=%d forms=%d\n", Look(*form.Panel1), Look(*form.Panel2),
               !app.Terminated() && form.Visible() ? 1 : 0, app.Screen().FormCount());
@@ -94,6 +106,10 @@ int main(int argc, char** argv) {
     }
   });
   SetTimer(watchdog.Handle(), 1, 10);
+  SetMessageBoxHandler([](const MessageBoxRequest& box) {
+    std::printf("box=%s|%s|%s\n", box.caption.c_str(), box.text.c_str(), IconName(box.flags));
+    return IDOK;
+  });
   for (int i = 1; i < argc; ++i) {
     Step step = Parse(*form, argv[i]);
     backend.MovePointer(step.target->ClientToScreen(step.point));
