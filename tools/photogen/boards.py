@@ -250,14 +250,20 @@ def full_board():
     tails = sorted(j1.tail_positions(), key=lambda p: p[1])
     tails = [(x, conn_y - y) for x, y in tails]          # board coordinates (local y is up)
 
+    # Each port has two termination positions, one above the other as the popup draws them:
+    # LDxO (output pair, RS-485) on top and LDxI (input pair, RS-422) below, x the port letter.
     term = []
     drivers = []
     for i, y in enumerate(rows):
+        letter = "ABCDEFGH"[i]
         shunt = None if i in (2, 5) else ((0, 0), (1, 0))
-        jp = b.add(Header("JP%d" % (i + 1), term_x, y, 0, nx=2, ny=1, pitch=2.54, shunt=shunt,
+        jp = b.add(Header("JP%d" % (2 * i + 1), term_x, y - 1.6, 0, nx=2, ny=1, pitch=2.54,
+                          shunt=shunt, show_ref=False))
+        jq = b.add(Header("JP%d" % (2 * i + 2), term_x, y + 1.6, 0, nx=2, ny=1, pitch=2.54,
                           show_ref=False))
-        term.append(jp)
-        b.text("T%d" % (i + 1), term_x, y - 2.35, 0.95)
+        term += [jp, jq]
+        b.text("LD%sO" % letter, term_x - 3.05, y - 1.6, 1.05, anchor="rm")
+        b.text("LD%sI" % letter, term_x - 3.05, y + 1.6, 1.05, anchor="rm")
         d = b.add(SOT23("D%d" % (i + 1), 19.6, y - 1.9, 90, mark="E4"))
         r = b.add(Chip("R%d" % (i + 1), 27.4, y + 0.2, 90, size="0805", kind="R", code="121"))
         c = b.add(Chip("C%d" % (i + 1), 19.6, y + 2.3, 0, size="0603"))
@@ -274,6 +280,9 @@ def full_board():
         b.trace(path45(d.pin_xy(3), r.pin_xy(2), "d"))
         b.trace(path45(r.pin_xy(1), (jp.pin_xy(1)[0], r.pin_xy(1)[1] + 0.8), "d") + [jp.pin_xy(1)])
         b.trace(path45(jp.pin_xy(2), u.pin_xy(1), "d"))
+        b.trace(path45(jq.pin_xy(2), u.pin_xy(3), "d"))
+        b.trace(path45(jq.pin_xy(1), (jq.pin_xy(1)[0] - 1.4, jq.pin_xy(1)[1] + 1.4), "d"))
+        b.via(jq.pin_xy(1)[0] - 1.4, jq.pin_xy(1)[1] + 1.4)
         b.trace(path45(c.pin_xy(1), d.pin_xy(2), "d"))
         b.via(c.pin_xy(2)[0] + 1.0, c.pin_xy(2)[1])
         b.trace([c.pin_xy(2), (c.pin_xy(2)[0] + 1.0, c.pin_xy(2)[1])])
@@ -282,8 +291,6 @@ def full_board():
         b.trace([cb.pin_xy(2), u.pin_xy(14)])
         b.via(cb.pin_xy(1)[0], cb.pin_xy(1)[1] - 1.0)
         b.trace([cb.pin_xy(1), (cb.pin_xy(1)[0], cb.pin_xy(1)[1] - 1.0)])
-    b.text("TERM", term_x, rows[-1] + 6.6, 1.3)
-    b.text("ON", term_x - 4.0, rows[0] - 2.35, 0.9)
     for i, y in enumerate(rows):
         b.text("%d" % (i + 1), 23.6, y + 2.4, 1.1, font="bold")
     b.highlight_parts["TermHighlight"] = term
@@ -295,7 +302,7 @@ def full_board():
     clock = []
     for k in range(8):
         cx = to_mm(c_u0 + unit * (k + 0.5), 0)[0]
-        jp = b.add(Header("JP%d" % (k + 11), cx, cy, 0, nx=3, ny=1, pitch=2.54,
+        jp = b.add(Header("JP%d" % (k + 21), cx, cy, 0, nx=3, ny=1, pitch=2.54,
                           shunt=((1, 0), (2, 0)), shunt_tex="T_Maroon", show_ref=False))
         clock.append(jp)
         b.text("8X", cx - 5.45, cy, 1.5, font="cond")

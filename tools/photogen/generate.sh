@@ -9,6 +9,8 @@ py=/usr/bin/python3
 
 need=""
 command -v povray >/dev/null 2>&1 || need="$need povray"
+# The scene includes POV-Ray's standard shapes, which come in a package of their own.
+[ -f /usr/share/povray-3.7/include/shapes.inc ] || need="$need povray-includes"
 [ -x "$py" ] || need="$need python3"
 "$py" -c 'import numpy' 2>/dev/null || need="$need python3-numpy"
 "$py" -c 'import PIL' 2>/dev/null || need="$need python3-pil"
