@@ -181,6 +181,18 @@ void TMemo::ScrollTo(int row) {
   Bar().SetPosition(topRow_);
 }
 
+// Unbroken lines scroll sideways by the width of a few characters a notch, up to the end of
+// the widest one.
+bool TMemo::ScrollSideways(int notches) {
+  if (WordWrap()) return false;
+  int widest = 0;
+  for (const Row& row : Rows()) widest = std::max(widest, TextWidth(GetFont(), RowText(row)));
+  int step = kWheelLines * TextWidth(GetFont(), "n");
+  scrollX_ = std::clamp(scrollX_ + notches * step, 0, std::max(0, widest - TextArea().Width()));
+  Invalidate();
+  return true;
+}
+
 void TMemo::ShowCaret() {
   int row = RowOf(buffer_.Caret());
   if (row < topRow_) ScrollTo(row);

@@ -53,6 +53,7 @@ class TMemo : public TScrollingText {
   void LayoutChanged() override;
   void LinesChangedByCode() override;
   void WordWrapChanged() override { scrollX_ = 0; }
+  bool ScrollSideways(int notches) override;
   void DoEnter() override;
   void DoExit() override;
 

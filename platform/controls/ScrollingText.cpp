@@ -98,6 +98,13 @@ TRect TScrollingText::TextArea() const {
   return {inner.Left + kMarginX, inner.Top + kMarginY, right - kMarginX, inner.Bottom};
 }
 
+bool TScrollingText::MouseWheel(int notchesX, int notchesY) {
+  if (notchesX != 0) return ScrollSideways(notchesX);
+  ScrollTo(FirstShown() + kWheelLines * notchesY);
+  Invalidate();
+  return true;
+}
+
 // Painting.
 
 void TScrollingText::PaintField(TCanvas& canvas) {

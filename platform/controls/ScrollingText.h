@@ -1,7 +1,7 @@
 #pragma once
 // What memos and rich edits share: a white field of lines in a sunken border, broken at the
 // field's width unless WordWrap is off, with a vertical scroll bar drawn when ScrollBars asks
-// for one. The bar scrolls the lines; what a line is, how lines are laid out
+// for one. The bar and the mouse wheel scroll the lines; what a line is, how lines are laid out
 // and painted, is the derived control's business.
 
 #include "controls/VerticalScrollBar.h"
@@ -12,6 +12,9 @@ namespace ui {
 class TScrollingText : public TWinControl {
   UI_CLASS(TScrollingText, TWinControl)
  public:
+  // How many lines a notch of the wheel scrolls.
+  static constexpr int kWheelLines = 3;
+
   TStrings* Lines() { return &lines_; }
 
   bool ReadOnly() const { return readOnly_; }
@@ -28,6 +31,7 @@ class TScrollingText : public TWinControl {
   virtual void ScrollTo(int line) = 0;
 
   bool FocusOnClick() const override { return true; }
+  bool MouseWheel(int notchesX, int notchesY) override;
 
  protected:
   explicit TScrollingText(TComponent* owner);
@@ -40,6 +44,8 @@ class TScrollingText : public TWinControl {
   // Sets lines_ without calling LinesChangedByCode.
   void SyncLines(std::vector<std::string> lines);
   virtual void WordWrapChanged() {}
+  // The sideways wheel; only lines that can be wider than the field scroll sideways.
+  virtual bool ScrollSideways(int /*notches*/) { return false; }
 
   // Inside the border; the bar at its right edge (empty without one); the lines' area.
   TRect Inner() const;
