@@ -1,7 +1,7 @@
 #pragma once
-// Memos: a scrolling field of plain text lines. Unless read-only, the user types, deletes, selects with Shift and the mouse, and uses the
-// clipboard (Ctrl+C, Ctrl+X, Ctrl+V; Ctrl+A selects everything). Only the user's edits fire
-// OnChange.
+// Memos: a scrolling field of plain text lines. Unless read-only, the user types, deletes,
+// selects with Shift and the mouse, and uses the clipboard (Ctrl+C, Ctrl+X, Ctrl+V; Ctrl+A
+// selects everything). Only the user's edits fire OnChange.
 
 #include <vector>
 

@@ -126,7 +126,8 @@ class RadioArrowTest : public FocusTest, public ::testing::WithParamInterface<Ar
     FocusTest::SetUp();
     radio_->SetChecked(true);
     for (const char* name : {"Disabled", "Third", "Hidden"}) {
-      auto* radio = Add<TRadioButton>(panel_, Bounds(150, 10 + 20 * static_cast<int>(extra_.size()), 120, 17));
+      const int top = 10 + 20 * static_cast<int>(extra_.size());
+      auto* radio = Add<TRadioButton>(panel_, Bounds(150, top, 120, 17));
       radio->SetName(name);
       extra_.push_back(radio);
     }
