@@ -1,10 +1,10 @@
 #include "controls/RadioButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "backend/Backend.h"
-
 #include "controls/Frames.h"
 
 namespace ui {

@@ -1,8 +1,8 @@
 #pragma once
 // What memos and rich edits share: a white field of lines in a sunken border, broken at the
 // field's width unless WordWrap is off, with a vertical scroll bar drawn when ScrollBars asks
-// for one. The bar and the mouse wheel scroll the lines; what a line is, how lines are laid out
-// and painted, is the derived control's business.
+// for one. The bar and the mouse wheel scroll the lines; what a line is, and how lines are laid
+// out and painted, is the derived control's business.
 
 #include "controls/VerticalScrollBar.h"
 #include "controls/WinControl.h"
