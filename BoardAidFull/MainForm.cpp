@@ -20,7 +20,7 @@ void TMainForm::ClockBoxChange(TObject* /*Sender*/) {
   ClockJumper->SetJumperState(ClockBox->ItemIndex() == 0 ? jsRight : jsLeft);
 }
 
+void TMainForm::ClockJumperClick(TObject* /*Sender*/) { ClockBox->SetItemIndex(DrawnClockItem()); }
+
 // An open jumper leaves the UART at its plain clock, which the box calls 1X.
-void TMainForm::ClockJumperClick(TObject* /*Sender*/) {
-  ClockBox->SetItemIndex(ClockJumper->JumperState() == jsLeft ? 1 : 0);
-}
+int TMainForm::DrawnClockItem() const { return ClockJumper->JumperState() == jsLeft ? 1 : 0; }

@@ -17,4 +17,5 @@ class TMainForm : public TBoardPage {
 
  protected:
   void Loaded() override;
+  int DrawnClockItem() const override;
 };

@@ -20,6 +20,6 @@ void TMainForm::ClockBoxChange(TObject* /*Sender*/) {
   ClockJumper->SetClosed(ClockBox->ItemIndex() != 0);
 }
 
-void TMainForm::ClockJumperClick(TObject* /*Sender*/) {
-  ClockBox->SetItemIndex(ClockJumper->Closed() ? 1 : 0);
-}
+void TMainForm::ClockJumperClick(TObject* /*Sender*/) { ClockBox->SetItemIndex(DrawnClockItem()); }
+
+int TMainForm::DrawnClockItem() const { return ClockJumper->Closed() ? 1 : 0; }

@@ -49,6 +49,17 @@ void KeepOnScreen(TPopupForm& popup) {
   }
 }
 
+// The first control inside container that the keyboard reaches with Tab, or nullptr.
+TWinControl* FirstTabStop(TWinControl& container) {
+  for (int i = 0; i < container.ControlCount(); ++i) {
+    auto* child = dynamic_cast<TWinControl*>(container.Controls(i));
+    if (child == nullptr || !child->CanFocus()) continue;
+    if (child->TabStop()) return child;
+    if (TWinControl* inner = FirstTabStop(*child)) return inner;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void TBoardHighlight::ShowPopup() {
@@ -152,7 +163,10 @@ void TBoardHighlight::BuildPopup() {
   KeepOnScreen(*popup);
   popup->Show();
   if (panel != nullptr) {
-    panel->SetFocus();
+    // Into the panel, which fires its OnEnter, and on to its first control, so that the keys
+    // work at once: a bare panel with the focus uses none.
+    TWinControl* first = FirstTabStop(*panel);
+    (first != nullptr ? first : static_cast<TWinControl*>(panel))->SetFocus();
   } else {
     done->SetFocus();
   }

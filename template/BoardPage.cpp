@@ -30,7 +30,7 @@ void TBoardPage::Loaded() {
   LD422Radio = Published<TRadioButton>("LD422Radio");
 }
 
-void TBoardPage::ClockPanelEnter(TObject* /*Sender*/) { ClockBox->SetItemIndex(0); }
+void TBoardPage::ClockPanelEnter(TObject* /*Sender*/) { ClockBox->SetItemIndex(DrawnClockItem()); }
 
 void TBoardPage::LDRadioClick(TObject* /*Sender*/) {
   LDOutJumper->SetVisible(LD485Radio->Checked());

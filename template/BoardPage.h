@@ -16,7 +16,8 @@ class TBoardPage : public TMainFormShell {
  public:
   explicit TBoardPage(ui::TComponent* owner);
 
-  // Whenever the focus comes into the clock group the box shows 1X, whatever the jumper says.
+  // Whenever the focus comes into the clock group the box shows the setting the jumper is drawn
+  // in: what the technician copies onto the board is the drawing, and the box must agree.
   void ClockPanelEnter(ui::TObject* Sender);
   // Termination: the check box and both jumpers always carry the same state; the radio buttons
   // pick which of the two jumpers is shown.
@@ -39,4 +40,6 @@ class TBoardPage : public TMainFormShell {
 
  protected:
   void Loaded() override;
+  // The box's item for the clock jumper as drawn: 0 ("1X") or 1 ("8X").
+  virtual int DrawnClockItem() const = 0;
 };

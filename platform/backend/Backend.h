@@ -64,6 +64,10 @@ class BackendSink {
   virtual void PointerLeftSurfaces() = 0;
   virtual void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                              InputState state) = 0;
+  // The mouse wheel turned by notches over surface (positive: down, or right for a sideways
+  // wheel); local is the pointer's place in content coordinates.
+  virtual void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
+                           InputState state) = 0;
   // character holds the UTF-8 text of a printable key (Key::Character), lower case unless
   // shifted.
   virtual void KeyPressed(SurfaceId surface, Key key, const std::string& character,

@@ -327,6 +327,18 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
                   PointToLParam(target->ScreenToClient(screenPoint)));
 }
 
+// The wheel goes to the control under the pointer (or the one holding it), and up its parents
+// until one of them scrolls.
+void TApplication::WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
+                               InputState) {
+  TCustomForm* form = FormOfSurface(surface);
+  if (form == nullptr || Blocked(*form) || local.Y < form->MenuBarHeight()) return;
+  TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
+  for (TControl* c = target; c != nullptr; c = c->Parent()) {
+    if (c->Enabled() && c->MouseWheel(notchesX, notchesY)) return;
+  }
+}
+
 void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
                               InputState state) {
   TCustomForm* form = FormOfSurface(surface);

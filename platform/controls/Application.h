@@ -104,6 +104,8 @@ class TApplication : public TComponent, private BackendSink {
   void PointerLeftSurfaces() override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                      InputState state) override;
+  void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
+                   InputState state) override;
   void KeyPressed(SurfaceId surface, Key key, const std::string& character,
                   InputState state) override;
   void FocusChanged(SurfaceId surface, bool focused) override;

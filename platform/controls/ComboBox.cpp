@@ -103,9 +103,9 @@ void TComboBox::ItemsChanged() {
 
 // The user's choices.
 
-void TComboBox::Choose(int index) {
+void TComboBox::Choose(int index, bool always) {
   if (index < 0 || index >= items_.Count()) return;
-  if (index == itemIndex_ && Text() == items_[index]) return;
+  if (!always && index == itemIndex_ && Text() == items_[index]) return;
   itemIndex_ = index;
   buffer_.SetText(items_[index]);
   buffer_.SelectAll();
@@ -117,7 +117,7 @@ void TComboBox::Choose(int index) {
 
 void TComboBox::Pick(int index) {
   CloseList();
-  Choose(index);
+  Choose(index, true);
 }
 
 void TComboBox::Edited(EditOutcome outcome) {

@@ -1,9 +1,10 @@
 #pragma once
 // Combo boxes: a sunken edit field with a drop-down button; the button (or Alt+Down, or F4)
 // drops down the list of Items. The user's choice from the list or with the arrow keys sets
-// ItemIndex and Text and then fires OnClick and OnChange; typing in the field (csDropDown)
-// changes Text, makes ItemIndex the matching item or -1 and fires OnChange. Setting ItemIndex
-// or Text from code fires nothing.
+// ItemIndex and Text and then fires OnClick and OnChange; a pick from the list does so even when
+// the box shows that item already, so whoever follows the box hears of every pick. Typing in
+// the field (csDropDown) changes Text, makes ItemIndex the matching item or -1 and fires
+// OnChange. Setting ItemIndex or Text from code fires nothing.
 
 #include <memory>
 
@@ -72,8 +73,9 @@ class TComboBox : public TWinControl {
   TRect ButtonRect() const;
   int TextLeft() const;
   int TextX(int column) const;
-  // The user chose an item: ItemIndex and Text follow, then OnClick and OnChange.
-  void Choose(int index);
+  // The user chose an item: ItemIndex and Text follow, then OnClick and OnChange. A key that
+  // lands on the item already shown changes nothing.
+  void Choose(int index, bool always = false);
   void Pick(int index);
   void OpenList();
   void CloseList();

@@ -8,6 +8,10 @@
 
 namespace ui {
 
+namespace {
+constexpr int kWheelRows = 3;
+}  // namespace
+
 UI_DEFINE_CLASS(TComboDropDown, TCustomForm)
 
 TComboDropDown::TComboDropDown(std::function<void(int)> onPick, std::function<void()> onDismiss)
@@ -84,6 +88,12 @@ void TComboDropDown::MoveHot(int delta) {
 void TComboDropDown::TrackScreen(TPoint screen) {
   int index = ItemAtScreen(screen);
   if (index >= 0) SetHot(index);
+}
+
+bool TComboDropDown::MouseWheel(int, int notchesY) {
+  if (notchesY == 0) return false;
+  if (bar_.SetPosition(bar_.Position() + kWheelRows * notchesY)) Invalidate();
+  return true;
 }
 
 void TComboDropDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -37,6 +37,8 @@ class TComboDropDown : public TCustomForm {
   void TrackScreen(TPoint screen);
 
   SurfaceKind SurfaceKindForForm() const override { return SurfaceKind::Popup; }
+  // The wheel scrolls the list three rows a notch.
+  bool MouseWheel(int notchesX, int notchesY) override;
 
  protected:
   void PaintWindow(TCanvas& canvas) override;

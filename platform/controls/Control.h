@@ -179,6 +179,9 @@ class TControl : public TComponent {
 
   // Whether the control takes mouse input at client point p (visible and enabled).
   virtual bool HitTest(TPoint) const { return true; }
+  // The mouse wheel turned over this control by notches (positive: down, or right for a
+  // sideways wheel); true when the control scrolled. Unused turns go to the parent.
+  virtual bool MouseWheel(int /*notchesX*/, int /*notchesY*/) { return false; }
   // A form offers Enter and Escape to every control (a default or cancel button takes them)
   // when the focused control did not use the key; true when used.
   virtual bool DialogKey(Key) { return false; }

@@ -11,6 +11,8 @@ namespace ui {
 
 namespace {
 constexpr uint32_t CM_RELEASE = CM_BASE + 33;
+// Posted on activation: the focus goes to the first tab stop if nothing has taken it by then.
+constexpr uint32_t CM_FOCUSFIRST = CM_BASE + 34;
 }  // namespace
 
 const EnumInfo& EnumTraits<TPosition>::Info() {
@@ -358,11 +360,18 @@ void TCustomForm::Dispatch(TMessage& message) {
       message.Result = 0;
       return;
     case CM_ACTIVATE:
+      // A control being focused activates its form first; it takes the focus right after.
+      if (activeControl_ == nullptr) PostMessage(Handle(), CM_FOCUSFIRST, 0, 0);
       Activate();
       return;
+    case CM_FOCUSFIRST:
+      if (Active() && activeControl_ == nullptr) SelectNext(true);
+      return;
     case CM_DEACTIVATE:
-      // A form that loses the keyboard leaves menu mode and closes its drop-downs.
+      // A form that loses the keyboard leaves menu mode and closes its drop-downs; so does the
+      // main form's menu that this one used, unless the main form has the keyboard now.
       if (menuBar_ != nullptr) menuBar_->Cancel();
+      if (LendsMainMenu() && !Application->MainForm()->Active()) KeyboardMenu()->Cancel();
       Deactivate();
       return;
     case WM_CLOSE:
@@ -445,8 +454,20 @@ void TCustomForm::SurfaceConfigured(TRect content) {
 
 namespace ui {
 
+// Tool windows have no menu; the keys of the main window's menu work in them as well.
+TMenuBar* TCustomForm::KeyboardMenu() const {
+  if (menuBar_ != nullptr) return menuBar_.get();
+  TCustomForm* main = Application != nullptr ? Application->MainForm() : nullptr;
+  if (main == nullptr || main == this || !main->Visible() || !main->Enabled() ||
+      Application->ModalForm() != nullptr) {
+    return nullptr;
+  }
+  return main->menuBar_.get();
+}
+
 void TCustomForm::HandleKey(Key key, const std::string& character, InputState state) {
-  if (menuBar_ != nullptr && menuBar_->KeyDown(key, character, state)) return;
+  TMenuBar* menu = KeyboardMenu();
+  if (menu != nullptr && menu->KeyDown(key, character, state)) return;
   TWinControl* focused = activeControl_;
   if (focused != nullptr && focused->KeyDown(key, state)) return;
   if (key == Key::Tab) {

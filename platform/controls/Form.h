@@ -76,9 +76,9 @@ class TCustomForm : public TWinControl {
   TRect ContentRectOnScreen() const;
   TMenuBar* MenuBar() const { return menuBar_.get(); }
 
-  // Keyboard input for this form: the menu bar's keys first, then the focused control, then
-  // the dialog keys (Tab and Shift+Tab move the focus, Enter and Escape press the default and
-  // cancel buttons).
+  // Keyboard input for this form: the menu bar's keys first (a form without a menu of its own
+  // uses the main form's), then the focused control, then the dialog keys (Tab and Shift+Tab
+  // move the focus, Enter and Escape press the default and cancel buttons).
   void HandleKey(Key key, const std::string& character, InputState state);
   // Moves the focus to the next (or previous) control in tab order that can take it.
   void SelectNext(bool forward);
@@ -118,6 +118,8 @@ class TCustomForm : public TWinControl {
 
  private:
   static bool OfferDialogKey(TWinControl& container, Key key);
+  TMenuBar* KeyboardMenu() const;
+  bool LendsMainMenu() const { return menuBar_ == nullptr && KeyboardMenu() != nullptr; }
   SurfaceHints Hints() const;
   void EnsureSurface();
   void PlaceOnShow();

@@ -9,36 +9,16 @@
 namespace ui {
 
 namespace {
-constexpr int kMarginX = 2;
-constexpr int kMarginY = 1;
 constexpr int kFarRight = 1 << 24;  // right of any row's end
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 }  // namespace
 
-UI_DEFINE_CLASS(TMemo, TWinControl, c.Creatable();
+UI_DEFINE_CLASS(TMemo, TScrollingText, c.Creatable();
                 c.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, taLeftJustify);
-                c.Property("BorderStyle", &TMemo::BorderStyle, &TMemo::SetBorderStyle, bsSingle);
-                c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
-                c.Object<TStrings>("Lines", &TMemo::Lines);
-                c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-                c.Property("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly, false);
-                c.Property("ScrollBars", &TMemo::ScrollBars, &TMemo::SetScrollBars, ssNone);
-                c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
                 c.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true);
-                c.Property("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap, true);
-                c.Field("OnChange", &TMemo::OnChange);
-                c.Publish({"Align", "Anchors", "Constraints", "Enabled", "Font", "Hint",
-                           "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible",
-                           "OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown",
-                           "OnMouseMove", "OnMouseUp"}))
+                c.Field("OnChange", &TMemo::OnChange))
 
-TMemo::TMemo(TComponent* owner) : TWinControl(owner) {
-  SetControlStyle(ControlStyle().Exclude(csAcceptsControls));
-  SetBounds(0, 0, 185, 89);
-  SetColor(clWindow);
-  SetTabStop(true);
-  lines_.OnChange = [this](TObject*) { LinesChangedByCode(); };
-}
+TMemo::TMemo(TComponent* owner) : TScrollingText(owner) {}
 
 void TMemo::SetText(const std::string& text) {
   buffer_.SetText(text);
@@ -50,33 +30,11 @@ void TMemo::SetText(const std::string& text) {
 void TMemo::CopyBufferToLines() {
   std::vector<std::string> lines = buffer_.Lines();
   if (lines.back().empty()) lines.pop_back();
-  syncing_ = true;
-  lines_.SetItems(std::move(lines));
-  syncing_ = false;
+  SyncLines(std::move(lines));
 }
 
 void TMemo::LinesChangedByCode() {
-  if (syncing_) return;
-  buffer_.SetLines(lines_.Items());
-  LayoutChanged();
-}
-
-void TMemo::SetReadOnly(bool value) {
-  if (readOnly_ == value) return;
-  readOnly_ = value;
-  Invalidate();
-}
-
-void TMemo::SetWordWrap(bool value) {
-  if (wordWrap_ == value) return;
-  wordWrap_ = value;
-  scrollX_ = 0;
-  LayoutChanged();
-}
-
-void TMemo::SetScrollBars(TScrollStyle value) {
-  if (scrollBars_ == value) return;
-  scrollBars_ = value;
+  buffer_.SetLines(Lines()->Items());
   LayoutChanged();
 }
 
@@ -86,59 +44,24 @@ void TMemo::SetAlignment(TAlignment value) {
   Invalidate();
 }
 
-void TMemo::SetBorderStyle(TBorderStyle value) {
-  if (borderStyle_ == value) return;
-  borderStyle_ = value;
-  LayoutChanged();
-}
-
 void TMemo::LayoutChanged() {
   rowsValid_ = false;
   ScrollTo(topRow_);
   Invalidate();
 }
 
-void TMemo::Resize() {
-  LayoutChanged();
-  TWinControl::Resize();
-}
-
-void TMemo::FontChanged() {
-  LayoutChanged();
-  TWinControl::FontChanged();
-}
-
 void TMemo::DoEnter() {
   Invalidate();
-  TWinControl::DoEnter();
+  TScrollingText::DoEnter();
 }
 
 void TMemo::DoExit() {
   selecting_ = false;
   Invalidate();
-  TWinControl::DoExit();
+  TScrollingText::DoExit();
 }
 
 // Geometry.
-
-TRect TMemo::Inner() const {
-  TRect r = ClientRect();
-  if (borderStyle_ == bsSingle) r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-  return r;
-}
-
-TRect TMemo::BarRect() const {
-  if (scrollBars_ != ssVertical && scrollBars_ != ssBoth) return {};
-  TRect inner = Inner();
-  return {inner.Right - VerticalScrollBar::kWidth, inner.Top, inner.Right, inner.Bottom};
-}
-
-TRect TMemo::TextArea() const {
-  TRect inner = Inner();
-  TRect bar = BarRect();
-  int right = bar.IsEmpty() ? inner.Right : bar.Left;
-  return {inner.Left + kMarginX, inner.Top + kMarginY, right - kMarginX, inner.Bottom};
-}
 
 int TMemo::VisibleRows() const { return std::max(1, TextArea().Height() / LineHeight(GetFont())); }
 
@@ -149,7 +72,7 @@ const std::vector<TMemo::Row>& TMemo::Rows() const {
   const auto& lines = buffer_.Lines();
   for (int l = 0; l < static_cast<int>(lines.size()); ++l) {
     const std::string& line = lines[static_cast<size_t>(l)];
-    if (!wordWrap_) {
+    if (!WordWrap()) {
       rows_.push_back({l, 0, line.size()});
       continue;
     }
@@ -253,16 +176,28 @@ void TMemo::SelectAll() {
 
 void TMemo::ScrollTo(int row) {
   int maxTop = std::max(0, RowCount() - VisibleRows());
-  bar_.SetRange(maxTop, VisibleRows());
+  Bar().SetRange(maxTop, VisibleRows());
   topRow_ = std::clamp(row, 0, maxTop);
-  bar_.SetPosition(topRow_);
+  Bar().SetPosition(topRow_);
+}
+
+// Unbroken lines scroll sideways by the width of a few characters a notch, up to the end of
+// the widest one.
+bool TMemo::ScrollSideways(int notches) {
+  if (WordWrap()) return false;
+  int widest = 0;
+  for (const Row& row : Rows()) widest = std::max(widest, TextWidth(GetFont(), RowText(row)));
+  int step = kWheelLines * TextWidth(GetFont(), "n");
+  scrollX_ = std::clamp(scrollX_ + notches * step, 0, std::max(0, widest - TextArea().Width()));
+  Invalidate();
+  return true;
 }
 
 void TMemo::ShowCaret() {
   int row = RowOf(buffer_.Caret());
   if (row < topRow_) ScrollTo(row);
   if (row >= topRow_ + VisibleRows()) ScrollTo(row - VisibleRows() + 1);
-  if (wordWrap_) return;
+  if (WordWrap()) return;
   TRect area = TextArea();
   int x = CaretX();
   if (x >= area.Right) scrollX_ += x - area.Right + 1;
@@ -315,17 +250,17 @@ bool TMemo::KeyDown(Key key, InputState state) {
     return true;
   }
   if (key == Key::Enter) {
-    if (readOnly_ || !wantReturns_) return false;
+    if (ReadOnly() || !wantReturns_) return false;
     Edited(buffer_.Insert("\r\n") ? EditOutcome::Changed : EditOutcome::Moved);
     return true;
   }
-  EditOutcome outcome = EditKey(buffer_, key, state, readOnly_);
+  EditOutcome outcome = EditKey(buffer_, key, state, ReadOnly());
   Edited(outcome);
   return outcome != EditOutcome::Unused;
 }
 
 bool TMemo::KeyPress(const std::string& character) {
-  EditOutcome outcome = EditCharacter(buffer_, character, ctrlHeld_, readOnly_);
+  EditOutcome outcome = EditCharacter(buffer_, character, ctrlHeld_, ReadOnly());
   ctrlHeld_ = false;
   Edited(outcome);
   return outcome != EditOutcome::Unused;
@@ -354,50 +289,29 @@ void TMemo::SelectWordAt(TextPos pos) {
   buffer_.MoveCaret({pos.line, static_cast<int>(end)}, true);
 }
 
-void TMemo::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) {
-    if (bar_.MouseDown(BarRect(), {x, y})) {
-      topRow_ = bar_.Position();
-    } else if (shift.Has(ssDouble)) {
-      SelectWordAt(PosAt({x, y}));
-    } else {
-      buffer_.MoveCaret(PosAt({x, y}), shift.Has(ssShift));
-      selecting_ = true;
-    }
-    stickyX_ = -1;
-    Invalidate();
+void TMemo::TextMouseDown(TShiftState shift, int x, int y) {
+  if (shift.Has(ssDouble)) {
+    SelectWordAt(PosAt({x, y}));
+  } else {
+    buffer_.MoveCaret(PosAt({x, y}), shift.Has(ssShift));
+    selecting_ = true;
   }
-  TWinControl::MouseDown(button, shift, x, y);
+  stickyX_ = -1;
 }
 
-void TMemo::MouseMove(TShiftState shift, int x, int y) {
-  if (bar_.Tracking()) {
-    bar_.MouseMove(BarRect(), {x, y});
-    topRow_ = bar_.Position();
-    Invalidate();
-  } else if (selecting_) {
-    buffer_.MoveCaret(PosAt({x, y}), true);
-    ShowCaret();
-    Invalidate();
-  }
-  TWinControl::MouseMove(shift, x, y);
+void TMemo::TextMouseMove(TShiftState, int x, int y) {
+  if (!selecting_) return;
+  buffer_.MoveCaret(PosAt({x, y}), true);
+  ShowCaret();
+  Invalidate();
 }
 
-void TMemo::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft) {
-    selecting_ = false;
-    bar_.MouseUp();
-    Invalidate();
-  }
-  TWinControl::MouseUp(button, shift, x, y);
-}
+void TMemo::TextMouseUp() { selecting_ = false; }
 
 // Painting.
 
 void TMemo::PaintWindow(TCanvas& canvas) {
-  TRect rect = ClientRect();
-  if (borderStyle_ == bsSingle) DrawSunkenEdge(canvas, rect);
-  FillSolid(canvas, rect, Color());
+  PaintField(canvas);
   TRect area = TextArea();
   const int lineHeight = LineHeight(canvas.Font);
   const bool showSelection = Focused() && buffer_.HasSelection();
@@ -416,13 +330,13 @@ void TMemo::PaintWindow(TCanvas& canvas) {
     }
     DrawEditRow(canvas, area, RowX(row), y, RowText(row), from, to);
   }
-  if (Focused() && !readOnly_) {
+  if (Focused() && !ReadOnly()) {
     int row = RowOf(buffer_.Caret()) - topRow_;
     int x = CaretX();
     int y = area.Top + row * lineHeight;
     FillSolid(canvas, TRect{x, y, x + 1, y + lineHeight}.Intersect(area), clWindowText);
   }
-  if (!BarRect().IsEmpty()) bar_.Paint(canvas, BarRect());
+  PaintBar(canvas);
 }
 
 }  // namespace ui

@@ -1,41 +1,30 @@
 #pragma once
-// Memos: a white sunken field of several lines. Lines break at the field's width unless
-// WordWrap is off; a vertical scroll bar is drawn when ScrollBars asks for one. Unless
-// read-only, the user types, deletes, selects with Shift and the mouse, and uses the
-// clipboard (Ctrl+C, Ctrl+X, Ctrl+V; Ctrl+A selects everything). Only the user's edits fire
-// OnChange.
+// Memos: a scrolling field of plain text lines. Unless read-only, the user types, deletes,
+// selects with Shift and the mouse, and uses the clipboard (Ctrl+C, Ctrl+X, Ctrl+V; Ctrl+A
+// selects everything). Only the user's edits fire OnChange.
 
 #include <vector>
 
 #include "controls/EditBuffer.h"
-#include "controls/VerticalScrollBar.h"
-#include "controls/WinControl.h"
+#include "controls/ScrollingText.h"
 
 namespace ui {
 
-class TMemo : public TWinControl {
-  UI_CLASS(TMemo, TWinControl)
+class TMemo : public TScrollingText {
+  UI_CLASS(TMemo, TScrollingText)
  public:
   explicit TMemo(TComponent* owner);
 
-  // The lines without a final empty line; changing them from code moves no event.
-  TStrings* Lines() { return &lines_; }
+  // Lines are the text's lines without a final empty line; changing them from code moves no
+  // event.
   // The lines joined with CR LF.
   std::string Text() const { return buffer_.Text(); }
   void SetText(const std::string& text);
 
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value);
-  bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool value);
   bool WantReturns() const { return wantReturns_; }
   void SetWantReturns(bool value) { wantReturns_ = value; }
-  TScrollStyle ScrollBars() const { return scrollBars_; }
-  void SetScrollBars(TScrollStyle value);
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle value);
 
   // The selection as offsets into Text.
   int SelStart() const;
@@ -50,20 +39,23 @@ class TMemo : public TWinControl {
   int RowCount() const { return static_cast<int>(Rows().size()); }
   // How many whole rows the field shows at once (at least one).
   int VisibleRows() const;
+  int FirstShown() const override { return topRow_; }
+  void ScrollTo(int row) override;
 
   TNotifyEvent OnChange;
 
   bool KeyDown(Key key, InputState state) override;
   bool KeyPress(const std::string& character) override;
-  bool FocusOnClick() const override { return true; }
 
  protected:
   void PaintWindow(TCanvas& canvas) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void Resize() override;
-  void FontChanged() override;
+  void TextMouseDown(TShiftState shift, int x, int y) override;
+  void TextMouseMove(TShiftState shift, int x, int y) override;
+  void TextMouseUp() override;
+  void LayoutChanged() override;
+  void LinesChangedByCode() override;
+  void WordWrapChanged() override { scrollX_ = 0; }
+  bool ScrollSideways(int notches) override;
   void DoEnter() override;
   void DoExit() override;
 
@@ -76,9 +68,6 @@ class TMemo : public TWinControl {
 
   const std::vector<Row>& Rows() const;
   std::string_view RowText(const Row& row) const;
-  TRect Inner() const;
-  TRect BarRect() const;
-  TRect TextArea() const;
   int RowOf(TextPos pos) const;
   int RowX(const Row& row) const;  // where the row's text starts, alignment included
   TextPos PosInRow(int row, int x) const;
@@ -92,21 +81,12 @@ class TMemo : public TWinControl {
   void SelectWordAt(TextPos pos);
   // Scrolls so that the caret shows.
   void ShowCaret();
-  void ScrollTo(int row);
-  void LayoutChanged();
   void Edited(EditOutcome outcome);
   void CopyBufferToLines();
-  void LinesChangedByCode();
 
   EditBuffer buffer_{true};
-  TStrings lines_;
-  bool syncing_ = false;
-  bool readOnly_ = false;
-  bool wordWrap_ = true;
   bool wantReturns_ = true;
-  TScrollStyle scrollBars_ = ssNone;
   TAlignment alignment_ = taLeftJustify;
-  TBorderStyle borderStyle_ = bsSingle;
 
   mutable std::vector<Row> rows_;
   mutable bool rowsValid_ = false;
@@ -115,7 +95,6 @@ class TMemo : public TWinControl {
   int stickyX_ = -1;  // the column Up and Down keep to, in pixels
   bool selecting_ = false;
   bool ctrlHeld_ = false;  // Ctrl was down with the key whose character follows
-  VerticalScrollBar bar_;
 };
 
 }  // namespace ui

@@ -47,6 +47,9 @@ struct TMenuBar::State {
   int hot = -1;       // the enabled item under the pointer outside menu mode
   int pressed = -1;   // an item without drop-down, held down by the pointer
   std::vector<std::unique_ptr<TMenuPopup>> dropDowns;  // outermost first
+  // Where the pointer was when the drop-downs last heard of it. A grab makes the window system
+  // report the pointer where it already was; only a real move takes the keyboard's highlight.
+  TPoint pointer{-1, -1};
 };
 
 TMenuBar::TMenuBar(TCustomForm& form) : form_(form), state_(std::make_unique<State>()) {}
@@ -200,7 +203,8 @@ void TMenuBar::OpenPopup(TMenuItem& item, const TRect& anchor, bool beside, bool
   Backend& backend = Application->GetBackend();
   const TPoint at = PlaceOnScreen(size, preferred, alternative, backend.ScreenSize());
   popup->SetBounds(at.X, at.Y, size.cx, size.cy);
-  if (highlightFirst) popup->SetHighlighted(popup->NextSelectable(-1, 1));
+  if (highlightFirst) popup->SetHighlighted(popup->NextChoosable(-1, 1));
+  state_->pointer = backend.PointerPosition();
   popup->Show();
   state_->dropDowns.push_back(std::move(popup));
   // One grab for the whole cascade: the outermost drop-down hands the pointer on.
@@ -311,6 +315,8 @@ void TMenuBar::MouseLeave() {
 }
 
 void TMenuBar::TrackMove(TPoint screen) {
+  if (screen == state_->pointer) return;
+  state_->pointer = screen;
   int level = DropDownAt(screen);
   if (level >= 0) {
     HoverRow(static_cast<size_t>(level), screen);
@@ -439,7 +445,7 @@ void TMenuBar::DropDownKey(Key key, const std::string& character) {
   switch (key) {
     case Key::Up:
     case Key::Down:
-      popup.SetHighlighted(popup.NextSelectable(popup.Highlighted(), key == Key::Down ? 1 : -1));
+      popup.SetHighlighted(popup.NextChoosable(popup.Highlighted(), key == Key::Down ? 1 : -1));
       break;
     case Key::Enter: ChooseHighlighted(level); break;
     case Key::Right:

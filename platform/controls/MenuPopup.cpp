@@ -71,19 +71,23 @@ bool TMenuPopup::Selectable(int index) const {
   return item.Visible() && !IsSeparator(item);
 }
 
-int TMenuPopup::NextSelectable(int index, int step) const {
+bool TMenuPopup::Choosable(int index) const {
+  return Selectable(index) && item_->Items(index)->Enabled();
+}
+
+int TMenuPopup::NextChoosable(int index, int step) const {
   const int count = item_->Count();
   if (index < 0 && step < 0) index = count;
   for (int n = 1; n <= count; ++n) {
     int candidate = ((index + n * step) % count + count) % count;
-    if (Selectable(candidate)) return candidate;
+    if (Choosable(candidate)) return candidate;
   }
   return -1;
 }
 
 int TMenuPopup::ItemWithMnemonic(char letter) const {
   for (int i = 0; i < item_->Count(); ++i) {
-    if (Selectable(i) && item_->Items(i)->Mnemonic() == letter) return i;
+    if (Choosable(i) && item_->Items(i)->Mnemonic() == letter) return i;
   }
   return -1;
 }

@@ -28,10 +28,10 @@ class TMenuPopup : public TCustomForm {
   TRect ItemRect(int index) const;
   // The child drawn at client point p; -1 on a separator or outside every row.
   int ItemAt(TPoint p) const;
-  // The next child after index in direction step (+1 or -1) that can be highlighted, going
-  // round the end; -1 when there is none. From -1 it finds the first one.
-  int NextSelectable(int index, int step) const;
-  // The shown child whose mnemonic is letter, or -1.
+  // The next child after index in direction step (+1 or -1) that the keyboard can choose,
+  // going round the end; -1 when there is none. From -1 it finds the first one.
+  int NextChoosable(int index, int step) const;
+  // The shown, enabled child whose mnemonic is letter, or -1.
   int ItemWithMnemonic(char letter) const;
   // The size that shows every visible child.
   TSize PreferredSize() const;
@@ -46,7 +46,9 @@ class TMenuPopup : public TCustomForm {
   void Notification(TComponent* component, TOperation operation) override;
 
  private:
+  // The pointer highlights any shown row but a separator; the keyboard skips disabled ones.
   bool Selectable(int index) const;
+  bool Choosable(int index) const;
   void PaintRow(TCanvas& canvas, int index);
 
   TMenuBar& bar_;

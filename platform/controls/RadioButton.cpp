@@ -1,7 +1,10 @@
 #include "controls/RadioButton.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "backend/Backend.h"
 #include "controls/Frames.h"
 
 namespace ui {
@@ -39,6 +42,33 @@ void TRadioButton::UncheckSiblings() {
     auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i));
     if (sibling != nullptr && sibling != this) sibling->SetChecked(false);
   }
+}
+
+bool TRadioButton::KeyDown(Key key, InputState state) {
+  int step = 0;
+  if (key == Key::Down || key == Key::Right) step = 1;
+  if (key == Key::Up || key == Key::Left) step = -1;
+  if (step == 0 || state.alt || state.ctrl) return TButtonControl::KeyDown(key, state);
+  if (TRadioButton* next = Neighbour(step)) {
+    next->SetFocus();
+    // The focus handlers may have taken it elsewhere; only the button that has it is checked.
+    if (next->Focused()) next->SetChecked(true);
+  }
+  return true;
+}
+
+TRadioButton* TRadioButton::Neighbour(int step) const {
+  TWinControl* parent = Parent();
+  if (parent == nullptr) return nullptr;
+  std::vector<TRadioButton*> group;  // in tab order
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* radio = dynamic_cast<TRadioButton*>(parent->Controls(i));
+    if (radio != nullptr && (radio == this || radio->CanFocus())) group.push_back(radio);
+  }
+  const int count = static_cast<int>(group.size());
+  if (count < 2) return nullptr;
+  int at = static_cast<int>(std::find(group.begin(), group.end(), this) - group.begin());
+  return group[static_cast<size_t>(((at + step) % count + count) % count)];
 }
 
 void TRadioButton::SetAlignment(TAlignment value) {

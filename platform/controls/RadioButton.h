@@ -1,6 +1,8 @@
 #pragma once
 // Radio buttons: a round indicator beside the caption. A click checks it, never unchecks it;
-// becoming checked unchecks the other radio buttons of the same parent and fires OnClick.
+// becoming checked unchecks the other radio buttons of the same parent and fires OnClick. The
+// arrow keys move the focus to the next or previous radio button of the same parent, going
+// round, and check it, so a button without a tab stop is reached from its checked sibling.
 
 #include "controls/ButtonControl.h"
 
@@ -17,6 +19,8 @@ class TRadioButton : public TButtonControl {
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
 
+  bool KeyDown(Key key, InputState state) override;
+
  protected:
   void Activate() override { SetChecked(true); }
   void PaintWindow(TCanvas& canvas) override;
@@ -24,6 +28,8 @@ class TRadioButton : public TButtonControl {
 
  private:
   void UncheckSiblings();
+  // The radio button step places away among the parent's focusable ones, or nullptr.
+  TRadioButton* Neighbour(int step) const;
 
   bool checked_ = false;
   TAlignment alignment_ = taRightJustify;

@@ -3,14 +3,12 @@
 #include <algorithm>
 
 #include "backend/Backend.h"
-#include "controls/Frames.h"
 #include "controls/TextDraw.h"
 #include "graphics/TextEngine.h"
 
 namespace ui {
 
 namespace {
-constexpr int kMargin = 2;
 constexpr std::string_view kTab = "    ";
 }  // namespace
 
@@ -22,27 +20,9 @@ struct TRichEdit::Face {
   int descent = 0;
 };
 
-UI_DEFINE_CLASS(
-    TRichEdit, TWinControl, c.Creatable();
-    c.Property("BorderStyle", &TRichEdit::BorderStyle, &TRichEdit::SetBorderStyle, bsSingle);
-    c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    c.Object<TStrings>("Lines", &TRichEdit::Lines);
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    c.Property("ReadOnly", &TRichEdit::ReadOnly, &TRichEdit::SetReadOnly, false);
-    c.Property("ScrollBars", &TRichEdit::ScrollBars, &TRichEdit::SetScrollBars, ssNone);
-    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    c.Property("WordWrap", &TRichEdit::WordWrap, &TRichEdit::SetWordWrap, true);
-    c.Publish({"Align", "Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentFont",
-               "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick", "OnDblClick",
-               "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TRichEdit, TScrollingText, c.Creatable())
 
-TRichEdit::TRichEdit(TComponent* owner) : TWinControl(owner) {
-  SetControlStyle(ControlStyle().Exclude(csAcceptsControls));
-  SetBounds(0, 0, 185, 89);
-  SetColor(clWindow);
-  SetTabStop(true);
-  lines_.OnChange = [this](TObject*) { LinesChangedByCode(); };
-}
+TRichEdit::TRichEdit(TComponent* owner) : TScrollingText(owner) {}
 
 TRichEdit::~TRichEdit() = default;
 
@@ -50,19 +30,16 @@ void TRichEdit::LoadRtf(std::string_view rtf) {
   document_ = ParseRtf(rtf);
   std::vector<std::string> texts;
   for (const RtfParagraph& paragraph : document_.paragraphs) texts.push_back(paragraph.Text());
-  syncing_ = true;
-  lines_.SetItems(std::move(texts));
-  syncing_ = false;
+  SyncLines(std::move(texts));
   topLine_ = 0;
   LayoutChanged();
 }
 
 void TRichEdit::LinesChangedByCode() {
-  if (syncing_) return;
   RtfCharFormat plain;
   plain.halfPoints = 0;
   document_ = {};
-  for (const std::string& text : lines_.Items()) {
+  for (const std::string& text : Lines()->Items()) {
     RtfParagraph paragraph;
     if (!text.empty()) paragraph.runs.push_back({text, plain});
     paragraph.mark = plain;
@@ -71,61 +48,16 @@ void TRichEdit::LinesChangedByCode() {
   LayoutChanged();
 }
 
-void TRichEdit::SetWordWrap(bool value) {
-  if (wordWrap_ == value) return;
-  wordWrap_ = value;
-  LayoutChanged();
-}
-
-void TRichEdit::SetScrollBars(TScrollStyle value) {
-  if (scrollBars_ == value) return;
-  scrollBars_ = value;
-  LayoutChanged();
-}
-
-void TRichEdit::SetBorderStyle(TBorderStyle value) {
-  if (borderStyle_ == value) return;
-  borderStyle_ = value;
-  LayoutChanged();
-}
-
-void TRichEdit::Resize() {
-  LayoutChanged();
-  TWinControl::Resize();
-}
-
 void TRichEdit::FontChanged() {
   // Runs without a face or size of their own follow the control's font.
   faces_.clear();
-  LayoutChanged();
-  TWinControl::FontChanged();
+  TScrollingText::FontChanged();
 }
 
 void TRichEdit::LayoutChanged() {
   layoutValid_ = false;
   ScrollTo(topLine_);
   Invalidate();
-}
-
-// Geometry.
-
-TRect TRichEdit::Inner() const {
-  TRect r = ClientRect();
-  if (borderStyle_ == bsSingle) r = {r.Left + 2, r.Top + 2, r.Right - 2, r.Bottom - 2};
-  return r;
-}
-
-TRect TRichEdit::BarRect() const {
-  if (scrollBars_ != ssVertical && scrollBars_ != ssBoth) return {};
-  TRect inner = Inner();
-  return {inner.Right - VerticalScrollBar::kWidth, inner.Top, inner.Right, inner.Bottom};
-}
-
-TRect TRichEdit::TextArea() const {
-  TRect inner = Inner();
-  TRect bar = BarRect();
-  return {inner.Left + kMargin, inner.Top + 1, (bar.IsEmpty() ? inner.Right : bar.Left) - kMargin,
-          inner.Bottom};
 }
 
 // Layout.
@@ -193,10 +125,10 @@ void TRichEdit::LayOutParagraph(const RtfParagraph& paragraph, int width) const 
       size_t wordEnd = std::min(text.find(' ', start), text.size());
       size_t end = std::min(text.find_first_not_of(' ', wordEnd), text.size());
       std::string word = text.substr(start, wordEnd - start);
-      if (wordWrap_ && !line.pieces.empty() && line.width + TextWidth(font, word) > width) {
+      if (WordWrap() && !line.pieces.empty() && line.width + TextWidth(font, word) > width) {
         finish();
       }
-      while (wordWrap_ && TextWidth(font, word) > width && NextCharOffset(word, 0) < word.size()) {
+      while (WordWrap() && TextWidth(font, word) > width && NextCharOffset(word, 0) < word.size()) {
         size_t fit = std::max(FitText(font, word, width), NextCharOffset(word, 0));
         Place(line, word.substr(0, fit), face);
         finish();
@@ -245,8 +177,8 @@ void TRichEdit::ScrollTo(int line) {
   }
   maxTop = std::min(maxTop, std::max(0, static_cast<int>(lines.size()) - 1));
   topLine_ = std::clamp(line, 0, maxTop);
-  bar_.SetRange(maxTop, LinesFitting(topLine_));
-  bar_.SetPosition(topLine_);
+  Bar().SetRange(maxTop, LinesFitting(topLine_));
+  Bar().SetPosition(topLine_);
   Invalidate();
 }
 
@@ -278,33 +210,10 @@ bool TRichEdit::KeyDown(Key key, InputState) {
   }
 }
 
-void TRichEdit::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft && bar_.MouseDown(BarRect(), {x, y})) ScrollTo(bar_.Position());
-  TWinControl::MouseDown(button, shift, x, y);
-}
-
-void TRichEdit::MouseMove(TShiftState shift, int x, int y) {
-  if (bar_.Tracking()) {
-    bar_.MouseMove(BarRect(), {x, y});
-    ScrollTo(bar_.Position());
-  }
-  TWinControl::MouseMove(shift, x, y);
-}
-
-void TRichEdit::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-  if (button == mbLeft && bar_.Tracking()) {
-    bar_.MouseUp();
-    Invalidate();
-  }
-  TWinControl::MouseUp(button, shift, x, y);
-}
-
 // Painting.
 
 void TRichEdit::PaintWindow(TCanvas& canvas) {
-  TRect rect = ClientRect();
-  if (borderStyle_ == bsSingle) DrawSunkenEdge(canvas, rect);
-  FillSolid(canvas, rect, Color());
+  PaintField(canvas);
   TRect area = TextArea();
   const auto& lines = Layout();
   int y = area.Top;
@@ -322,7 +231,7 @@ void TRichEdit::PaintWindow(TCanvas& canvas) {
     }
     y += line.Height();
   }
-  if (!BarRect().IsEmpty()) bar_.Paint(canvas, BarRect());
+  PaintBar(canvas);
 }
 
 }  // namespace ui

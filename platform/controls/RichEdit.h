@@ -1,57 +1,42 @@
 #pragma once
-// Rich edits, as the programs use them: a read-only view of a rich text document. Runs keep
-// their face, size, weight and colour; paragraphs break into lines at the field's width
-// (unless WordWrap is off); a vertical scroll bar is drawn when ScrollBars asks for one, and
-// the arrow and page keys scroll. Lines set from code show as plain paragraphs in the
-// control's font.
+// Rich edits, as the programs use them: a scrolling read-only view of a rich text document.
+// Runs keep their face, size, weight and colour; the arrow and page keys scroll. Lines set from
+// code show as plain paragraphs in the control's font.
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
 #include "controls/Rtf.h"
-#include "controls/VerticalScrollBar.h"
-#include "controls/WinControl.h"
+#include "controls/ScrollingText.h"
 
 namespace ui {
 
-class TRichEdit : public TWinControl {
-  UI_CLASS(TRichEdit, TWinControl)
+class TRichEdit : public TScrollingText {
+  UI_CLASS(TRichEdit, TScrollingText)
  public:
   explicit TRichEdit(TComponent* owner);
   ~TRichEdit() override;
 
-  // The paragraphs' plain texts.
-  TStrings* Lines() { return &lines_; }
+  // Lines are the paragraphs' plain texts.
   // Shows a rich text document, scrolled to its top.
   void LoadRtf(std::string_view rtf);
   const RtfDocument& Document() const { return document_; }
   std::string PlainText() const { return document_.PlainText(); }
 
-  bool ReadOnly() const { return readOnly_; }
-  void SetReadOnly(bool value) { readOnly_ = value; }
-  bool WordWrap() const { return wordWrap_; }
-  void SetWordWrap(bool value);
-  TScrollStyle ScrollBars() const { return scrollBars_; }
-  void SetScrollBars(TScrollStyle value);
-  TBorderStyle BorderStyle() const { return borderStyle_; }
-  void SetBorderStyle(TBorderStyle value);
-
   // The laid-out lines and the first one on show.
   int LineCount() const { return static_cast<int>(Layout().size()); }
   int TopLine() const { return topLine_; }
-  void ScrollTo(int line);
+  int FirstShown() const override { return topLine_; }
+  void ScrollTo(int line) override;
 
   bool KeyDown(Key key, InputState state) override;
-  bool FocusOnClick() const override { return true; }
 
  protected:
   void PaintWindow(TCanvas& canvas) override;
-  void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
-  void MouseMove(TShiftState shift, int x, int y) override;
-  void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
-  void Resize() override;
   void FontChanged() override;
+  void LayoutChanged() override;
+  void LinesChangedByCode() override;
 
  private:
   struct Face;
@@ -73,23 +58,11 @@ class TRichEdit : public TWinControl {
   void LayOutParagraph(const RtfParagraph& paragraph, int width) const;
   void Place(Line& line, const std::string& text, int face) const;
   int FaceOf(const RtfCharFormat& format) const;
-  TRect Inner() const;
-  TRect BarRect() const;
-  TRect TextArea() const;
   // How many lines from first fit in the text area (at least one).
   int LinesFitting(int first) const;
-  void LayoutChanged();
-  void LinesChangedByCode();
 
   RtfDocument document_;
-  TStrings lines_;
-  bool syncing_ = false;
-  bool readOnly_ = false;
-  bool wordWrap_ = true;
-  TScrollStyle scrollBars_ = ssNone;
-  TBorderStyle borderStyle_ = bsSingle;
   int topLine_ = 0;
-  VerticalScrollBar bar_;
 
   mutable std::vector<std::unique_ptr<Face>> faces_;
   mutable std::vector<Line> layout_;

@@ -7,7 +7,10 @@ namespace {
 
 const PageFacts kPage{"TRV-8D Series Settings Program", {0, 18}};
 
-int ClockJumperSetting(const TMainForm& form) { return form.ClockJumper->JumperState(); }
+// The cap on the left pair is 8X, on the right pair 1X; without a cap the UART runs at 1X too.
+std::string DrawnClock(const TMainForm& form) {
+  return form.ClockJumper->JumperState() == jsLeft ? "8X" : "1X";
+}
 
 #include "pages/SharedPageTests.h"
 
@@ -51,6 +54,18 @@ TEST_F(PageTest, AChangeWithNoItemSelectedMeans8X) {
   TypeText("2");
   ASSERT_EQ(form_->ClockBox->ItemIndex(), -1);
   EXPECT_EQ(form_->ClockJumper->JumperState(), jsLeft);
+}
+
+TEST_F(PageTest, AnOpenClockJumperShows1XWhenTheFocusComesBack) {
+  TPopupForm* popup = OpenPopup(*form_->ClockHighlight);
+  ASSERT_NE(popup, nullptr);
+  Click(*form_->ClockJumper);  // from the right pair to no cap at all
+  ASSERT_EQ(form_->ClockJumper->JumperState(), jsOpen);
+  Click(*ChildOf<ui::TMemo>(*popup));
+  form_->ClockBox->SetItemIndex(1);  // what the box showed is not what counts on entering
+  Click(*form_->ClockBox);
+  EXPECT_EQ(form_->ClockBox->Text(), "1X");
+  EXPECT_EQ(form_->ClockJumper->JumperState(), jsOpen);
 }
 
 TEST_F(PageTest, ClicksOnTheClockJumperCycleAndTheComboBoxFollows) {

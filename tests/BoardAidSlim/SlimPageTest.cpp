@@ -7,7 +7,8 @@ namespace {
 
 const PageFacts kPage{"TRV-8D-S Series Settings Program", {16, 0}};
 
-int ClockJumperSetting(const TMainForm& form) { return form.ClockJumper->Closed() ? 1 : 0; }
+// A fitted cap selects the 8X clock.
+std::string DrawnClock(const TMainForm& form) { return form.ClockJumper->Closed() ? "8X" : "1X"; }
 
 #include "pages/SharedPageTests.h"
 

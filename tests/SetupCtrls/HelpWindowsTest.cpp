@@ -251,6 +251,12 @@ TEST_P(ToolWindowTest, FittedToMemoAndCloseButtonAndEscapeHides) {
   window->Show();
   window->SetFocus();
   Idle();
+  EXPECT_TRUE(close->Focused()) << "the first tab stop takes the focus";
+  PressKey(Key::Space);
+  EXPECT_FALSE(window->Visible());
+  window->Show();
+  window->SetFocus();
+  Idle();
   PressKey(Key::Escape);
   EXPECT_FALSE(window->Visible());
   EXPECT_EQ(form_->FindComponent(GetParam().name), window) << "hidden, not destroyed";
@@ -321,11 +327,13 @@ class StartButtonTest : public SupporterTest {
   TBoardHighlight* first_ = nullptr;
 };
 
-// Enter presses the default button and Escape the cancel button; "Start" is both.
+// Enter presses the default button and Escape the cancel button; "Start" is both, and it has
+// the focus when the window comes up, so Space presses it too.
 TEST_F(StartButtonTest, StartEnterAndEscapeOpenAndPinTheFirstRingsPopup) {
   const std::vector<std::pair<const char*, std::function<void()>>> presses = {
       {"Escape", [this] { PressKey(Key::Escape); }},
       {"Enter", [this] { PressKey(Key::Enter); }},
+      {"Space", [this] { PressKey(Key::Space); }},
       {"click", [this] { Click(*supporter_->HelpForm()->StartButton); }}};
   for (const auto& [how, press] : presses) {
     SCOPED_TRACE(how);

@@ -66,12 +66,20 @@ TEST_F(ComboBoxTest, PickingWithTheMouseFiresOnChangeOnceWithTheNewItem) {
   EXPECT_EQ(log_, (std::vector<std::string>{"click", "change 2 Gamma"}));
 }
 
-TEST_F(ComboBoxTest, PickingTheItemAlreadyChosenFiresNothing) {
+// Code may have set the box without its handler hearing of it; a pick is always the user's word.
+TEST_F(ComboBoxTest, PickingTheItemAlreadyShownFiresAgain) {
   combo_->SetItemIndex(1);
   ClickButton();
   ClickAt(*combo_, RowOf(1));
   EXPECT_FALSE(combo_->DroppedDown());
-  EXPECT_TRUE(log_.empty());
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change 1 Beta"}));
+  combo_->SetFocus();
+  PressKey(Key::F4);
+  PressKey(Key::Enter);
+  EXPECT_EQ(log_, (std::vector<std::string>{"click", "change 1 Beta", "click", "change 1 Beta"}));
+  PressKey(Key::F4);
+  PressKey(Key::Escape);
+  EXPECT_EQ(log_.size(), 4u) << "closing the list is no pick";
 }
 
 TEST_F(ComboBoxTest, AClickOutsideTheListClosesItWithoutAChoice) {

@@ -1,5 +1,6 @@
-// The focus among standard controls: Tab order, focusing clicks, and the enter and exit
-// events of the panels the focus moves into and out of.
+// The focus among standard controls: Tab order, focusing clicks, the enter and exit events of
+// the panels the focus moves into and out of, the arrow keys among radio buttons, and where the
+// focus goes when a form becomes active.
 
 #include "FormFixture.h"
 #include "controls/Button.h"
@@ -109,6 +110,138 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"OutOfThePanel", "Combo", "Memo", "Memo", {"exit Combo", "exit Panel"}},
         ClickCase{"OnTheBarePanelFocusesNothingNew", "First", "Panel", "First", {}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+struct ArrowCase {
+  const char* name;
+  std::vector<Key> keys;
+  std::string focused;  // afterwards; it is also the one checked
+  std::vector<std::string> clicks;
+};
+
+// Four radio buttons beside the check box in the panel (the second one disabled, the fourth
+// hidden), and one more on the form: the arrows stay among the panel's usable radio buttons.
+class RadioArrowTest : public FocusTest, public ::testing::WithParamInterface<ArrowCase> {
+ protected:
+  void SetUp() override {
+    FocusTest::SetUp();
+    radio_->SetChecked(true);
+    for (const char* name : {"Disabled", "Third", "Hidden"}) {
+      const int top = 10 + 20 * static_cast<int>(extra_.size());
+      auto* radio = Add<TRadioButton>(panel_, Bounds(150, top, 120, 17));
+      radio->SetName(name);
+      extra_.push_back(radio);
+    }
+    extra_[0]->SetEnabled(false);
+    extra_[2]->SetVisible(false);
+    outside_ = Add<TRadioButton>(Bounds(150, 250, 90, 17));
+    outside_->SetName("Outside");
+    outside_->SetChecked(true);
+    for (TRadioButton* r : {radio_, extra_[0], extra_[1], extra_[2], outside_}) {
+      r->OnClick = [this](TObject* s) { clicks_.push_back(Name(s)); };
+    }
+  }
+  std::vector<TRadioButton*> extra_;
+  TRadioButton* outside_ = nullptr;
+  std::vector<std::string> clicks_;
+};
+
+TEST_P(RadioArrowTest, ArrowsMoveTheFocusAndTheCheckAmongTheRadioButtonsOfOneParent) {
+  const ArrowCase& c = GetParam();
+  radio_->SetFocus();
+  for (Key key : c.keys) PressKey(key);
+  EXPECT_EQ(FocusedName(), c.focused);
+  EXPECT_EQ(clicks_, c.clicks);
+  std::vector<std::string> checked;
+  for (TRadioButton* r : {radio_, extra_[0], extra_[1], extra_[2]}) {
+    if (r->Checked()) checked.push_back(r->Name());
+  }
+  EXPECT_EQ(checked, std::vector<std::string>{c.focused});
+  EXPECT_TRUE(outside_->Checked());
+  EXPECT_FALSE(check_->Checked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arrows, RadioArrowTest,
+    ::testing::Values(ArrowCase{"DownSkipsTheDisabledOne", {Key::Down}, "Third", {"Third"}},
+                      ArrowCase{"RightIsDown", {Key::Right}, "Third", {"Third"}},
+                      ArrowCase{"DownGoesRoundPastTheHiddenOne",
+                                {Key::Down, Key::Down},
+                                "Radio",
+                                {"Third", "Radio"}},
+                      ArrowCase{"UpGoesRoundFromTheFirst", {Key::Up}, "Third", {"Third"}},
+                      ArrowCase{"LeftIsUp", {Key::Down, Key::Left}, "Radio", {"Third", "Radio"}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(FocusTest, ArrowsOnALoneRadioButtonOrWithModifiersMoveNothing) {
+  radio_->SetFocus();
+  PressKey(Key::Down);
+  EXPECT_EQ(FocusedName(), "Radio");
+  EXPECT_FALSE(radio_->Checked()) << "a lone radio button has nowhere to go";
+  auto* other = Add<TRadioButton>(panel_, Bounds(150, 10, 120, 17));
+  other->SetName("Other");
+  PressKey(Key::Down, InputState{false, true, false});
+  EXPECT_EQ(FocusedName(), "Radio");
+  EXPECT_FALSE(other->Checked());
+}
+
+// A second form of its own, with its tab stops in order: a radio button (no tab stop), then
+// two buttons.
+class ActivationTest : public FocusTest {
+ protected:
+  void SetUp() override {
+    FocusTest::SetUp();
+    tool_ = app_->CreateForm<TForm>();
+    tool_->SetBounds(500, 100, 200, 150);
+    auto* radio = new TRadioButton(tool_);
+    radio->SetParent(tool_);
+    for (const char* name : {"Yes", "No"}) {
+      auto* button = new TButton(tool_);
+      button->SetName(name);
+      button->SetParent(tool_);
+      button->SetBounds(10, 30 + 30 * tool_->ControlCount(), 75, 25);
+    }
+  }
+  std::string ToolFocus() const {
+    TWinControl* focused = tool_->ActiveControl();
+    return focused != nullptr ? focused->Name() : "";
+  }
+  TForm* tool_ = nullptr;
+};
+
+TEST_F(ActivationTest, AFormActiveWithNothingFocusedFocusesItsFirstTabStop) {
+  tool_->Show();
+  backend_->AdvanceClock(5000);
+  backend_->FocusSurface(tool_->Surface());
+  Idle();
+  ASSERT_TRUE(tool_->Active());
+  EXPECT_EQ(ToolFocus(), "Yes");
+  EXPECT_TRUE(static_cast<TButton*>(tool_->FindComponent("Yes"))->Focused());
+}
+
+TEST_F(ActivationTest, AFormActivatedAgainGivesTheFocusBackToItsControl) {
+  tool_->Show();
+  tool_->SetFocus();
+  Idle();
+  PressKey(Key::Tab);
+  ASSERT_EQ(ToolFocus(), "No");
+  form_->SetFocus();
+  Idle();
+  EXPECT_FALSE(tool_->Active());
+  backend_->AdvanceClock(5000);  // our own focus request has long settled
+  backend_->FocusSurface(tool_->Surface());
+  Idle();
+  ASSERT_TRUE(tool_->Active());
+  EXPECT_EQ(ToolFocus(), "No");
+  EXPECT_TRUE(static_cast<TButton*>(tool_->FindComponent("No"))->Focused());
+}
+
+TEST_F(ActivationTest, AControlFocusedAsItsFormActivatesKeepsTheFocus) {
+  tool_->Show();
+  auto* no = static_cast<TButton*>(tool_->FindComponent("No"));
+  no->SetFocus();
+  Idle();
+  EXPECT_EQ(ToolFocus(), "No");
+}
 
 TEST_F(FocusTest, AClickOnALabelLeavesTheFocusAlone) {
   auto* label = Add<TLabel>(Bounds(100, 10, 60, 17));

@@ -268,16 +268,23 @@ TEST_F(MenuBarTest, AnItemWithoutSubItemsRunsOnClick) {
   ExpectClosed();
 }
 
-TEST_F(MenuBarTest, DisabledItemsDoNotRun) {
+TEST_F(MenuBarTest, DisabledItemsDoNotRunAndTheKeyboardPassesThemBy) {
   ClickOn(OnBar(1));
   ClickOn(OnRow(0, "Paste"));
   EXPECT_EQ(Bar().DropDownCount(), 1);
-  Type(Key::Character, "p");
-  Type(Key::Up);  // from Paste, the last row, to Copy and back down
-  Type(Key::Down);
-  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Paste"));
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Paste")) << "the pointer lights it";
   Type(Key::Enter);
   EXPECT_EQ(Bar().DropDownCount(), 1);
+  Type(Key::Character, "p");
+  EXPECT_EQ(Bar().DropDownCount(), 1);
+  Type(Key::Up);  // from Paste, the last row, to Copy; then down past Paste round to Undo
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Copy"));
+  Type(Key::Down);
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Undo"));
+  Item("Undo")->SetEnabled(false);
+  Type(Key::Escape);
+  Type(Key::Down);
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Cut")) << "the first enabled row";
   Item("Help")->SetEnabled(false);
   Type(Key::Escape);
   Type(Key::Escape);
@@ -361,6 +368,9 @@ TEST_F(MenuBarTest, KeyboardWalksToTheRightItem) {
       {{AltLetter("v"), Press(Enter), Letter("i")}, "ZoomIn"},
       {{AltLetter("e"), Press(Right), Press(Left), Press(Left), Press(Enter)}, "Open"},
       {{AltLetter("h")}, "Help"},
+      {{AltLetter("e"), Press(Up), Press(Enter)}, "Copy"},
+      {{AltLetter("e"), Press(Down), Press(Down), Press(Down), Press(Enter)}, "Undo"},
+      {{AltLetter("f"), Press(Up), Press(Up), Press(Up), Press(Enter)}, "Exit"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.runs);
@@ -403,6 +413,57 @@ TEST_F(MenuBarTest, MenuModeEndsOnAClickInTheFormOrWhenTheFormIsDeactivated) {
   other->SetFocus();
   Idle();
   ExpectClosed();
+}
+
+// Opening a drop-down grabs the pointer, and the window system then reports the pointer where
+// it already was; that is no move, and the keyboard's highlight stays.
+TEST_F(MenuBarTest, APointerReportThatIsNoMoveKeepsTheKeyboardsHighlight) {
+  MoveTo(form_->ClientToScreen({200, 150}));
+  Type(Key::Character, "e", true);
+  ASSERT_EQ(DropDown()->HighlightedItem(), Item("Undo"));
+  MoveTo(form_->ClientToScreen({200, 150}));
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Undo"));
+  Type(Key::Enter);
+  EXPECT_EQ(clicks_, std::vector<std::string>{"Undo"});
+
+  Type(Key::Character, "e", true);
+  MoveTo(form_->ClientToScreen({200, 151}));  // a real move off the menus
+  EXPECT_EQ(DropDown()->Highlighted(), -1);
+  MoveTo(OnRow(0, "Cut"));
+  EXPECT_EQ(DropDown()->HighlightedItem(), Item("Cut"));
+}
+
+// Tool windows have no menu of their own; the main window's menu keys work in them.
+TEST_F(MenuBarTest, AWindowWithoutAMenuUsesTheMainWindowsMenuKeys) {
+  TForm* tool = app_->CreateForm<TForm>();
+  tool->SetBounds(150, 300, 200, 100);
+  tool->Show();
+  tool->SetFocus();
+  Idle();
+  ASSERT_TRUE(tool->Active());
+  Type(Key::Character, "e", true);
+  ASSERT_EQ(Bar().DropDownCount(), 1);
+  EXPECT_EQ(&DropDown()->Item(), Item("Edit"));
+  Type(Key::Down);
+  Type(Key::Enter);
+  EXPECT_EQ(clicks_, std::vector<std::string>{"Cut"});
+  ExpectClosed();
+  EXPECT_TRUE(tool->Active()) << "the tool window keeps the keyboard";
+
+  // Leaving the tool window for another one ends the menu it opened.
+  Type(Key::F10);
+  EXPECT_TRUE(Bar().Active());
+  TForm* other = app_->CreateForm<TForm>();
+  other->Show();
+  other->SetFocus();
+  Idle();
+  ExpectClosed();
+
+  // While a modal window is up, the menu stays out of reach.
+  app_->SetModalForm(other);
+  Type(Key::Character, "e", true);
+  ExpectClosed();
+  app_->SetModalForm(nullptr);
 }
 
 TEST_F(MenuBarTest, AnOpenDropDownClosesWhenItsItemGoesAway) {

@@ -1,7 +1,7 @@
 #pragma once
 // What both board pages must do alike: the shell's start and menu commands, the running menu,
 // and the termination group. The including file defines kPage with the facts in which the two
-// programs differ, and ClockJumperSetting(form), a number that tells the clock jumper's setting.
+// programs differ, and DrawnClock(form), the setting the clock jumper is drawn in ("1X", "8X").
 
 #include "PageFixture.h"
 
@@ -82,22 +82,87 @@ TEST_F(PageTest, RadioButtonsSwapWhichJumperIsShown) {
   EXPECT_FALSE(form_->LDInJumper->Visible());
 }
 
-TEST_F(PageTest, FocusComingBackIntoTheClockPanelShows1XAndLeavesTheJumper) {
+// The box never shows a setting other than the drawn one when the focus comes back into it.
+TEST_F(PageTest, FocusComingBackIntoTheClockPanelShowsTheDrawnSetting) {
   TPopupForm* popup = OpenPopup(*form_->ClockHighlight);
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(form_->ClockBox->Text(), "1X");  // the popup gave the panel the focus
-  Pick(*form_->ClockBox, 1);
-  ASSERT_EQ(form_->ClockBox->Text(), "8X");
-  const auto jumperAt8X = ClockJumperSetting(*form_);
-
   auto* memo = ChildOf<ui::TMemo>(*popup);
   ASSERT_NE(memo, nullptr);
-  Click(*memo);
-  EXPECT_EQ(form_->ClockBox->Text(), "8X");
-  Click(*form_->ClockBox);
-  EXPECT_EQ(form_->ClockBox->ItemIndex(), 0);
+  for (int item : {1, 0, 1}) {
+    Pick(*form_->ClockBox, item);
+    const std::string drawn = DrawnClock(*form_);
+    ASSERT_EQ(drawn, item == 1 ? "8X" : "1X");
+    Click(*memo);
+    Click(*form_->ClockBox);
+    EXPECT_EQ(form_->ClockBox->ItemIndex(), item);
+    EXPECT_EQ(form_->ClockBox->Text(), drawn);
+    EXPECT_EQ(DrawnClock(*form_), drawn);
+  }
+}
+
+// Choose 8X, close the popup, open it again and pick 1X from the list: box and drawing agree.
+TEST_F(PageTest, APickAfterReopeningThePopupMovesTheJumper) {
+  TPopupForm* popup = OpenPopup(*form_->ClockHighlight);
+  ASSERT_NE(popup, nullptr);
+  Pick(*form_->ClockBox, 1);
+  ASSERT_EQ(DrawnClock(*form_), "8X");
+  auto* done = ChildCaptioned<ui::TButton>(*popup, "Done");
+  ASSERT_NE(done, nullptr);
+  Click(*done);
+  ASSERT_FALSE(popup->Visible());
+
+  PointAt(*form_, {5, 5});  // off the ring, so that pointing at it opens the popup again
+  ASSERT_EQ(OpenPopup(*form_->ClockHighlight), popup);
+  ASSERT_TRUE(popup->Visible());
+  Pick(*form_->ClockBox, 0);
   EXPECT_EQ(form_->ClockBox->Text(), "1X");
-  EXPECT_EQ(ClockJumperSetting(*form_), jumperAt8X);
+  EXPECT_EQ(DrawnClock(*form_), "1X");
+}
+
+// Everything a user does here works from the keyboard alone.
+TEST_F(PageTest, TheKeyboardAloneSetsTheClockAndTheTerminationAndEnds) {
+  ui::InputState alt;
+  alt.alt = true;
+  backend_->PressKey(ui::Key::Character, "s", alt);
+  Idle();
+  ASSERT_EQ(form_->MenuBar()->DropDownCount(), 1);
+  PressKey(ui::Key::Enter);  // the first item: Baud Multiplier
+  TPopupForm* clock = form_->ClockHighlight->Popup();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->Active());
+  EXPECT_TRUE(form_->ClockBox->Focused());
+  PressKey(ui::Key::Down);
+  EXPECT_EQ(form_->ClockBox->Text(), "8X");
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+
+  // Tab to "Next", which opens the termination group's popup.
+  for (int i = 0; i < 8 && ui::Screen().ActiveControl() != nullptr &&
+                  ui::Screen().ActiveControl()->Caption() != "Next";
+       ++i) {
+    PressKey(ui::Key::Tab);
+  }
+  ASSERT_NE(ui::Screen().ActiveControl(), nullptr);
+  ASSERT_EQ(ui::Screen().ActiveControl()->Caption(), "Next");
+  PressKey(ui::Key::Space);
+  TPopupForm* term = form_->TermHighlight->Popup();
+  ASSERT_NE(term, nullptr);
+  ASSERT_TRUE(term->Active());
+  EXPECT_TRUE(form_->LDCheck->Focused());
+  PressKey(ui::Key::Tab);
+  ASSERT_TRUE(form_->LD485Radio->Focused());
+  PressKey(ui::Key::Down);
+  EXPECT_TRUE(form_->LD422Radio->Focused());
+  EXPECT_TRUE(form_->LD422Radio->Checked());
+  EXPECT_TRUE(form_->LDInJumper->Visible());
+  EXPECT_FALSE(form_->LDOutJumper->Visible());
+
+  backend_->PressKey(ui::Key::Character, "f", alt);
+  Idle();
+  EXPECT_FALSE(app_->Terminated());
+  backend_->PressKey(ui::Key::Character, "e", {});
+  Idle();
+  EXPECT_TRUE(app_->Terminated());
 }
 
 TEST_F(PageTest, NextFromPortTerminationOpensBaudMultiplier) {

@@ -164,6 +164,15 @@ void RecordingSink::ButtonChanged(SurfaceId surface, TPoint local, MouseButton b
   events.push_back(r);
 }
 
+void RecordingSink::WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
+                                InputState state) {
+  Recorded r = Make(Recorded::kWheel, surface);
+  r.local = local;
+  r.notches = {notchesX, notchesY};
+  r.state = state;
+  events.push_back(r);
+}
+
 void RecordingSink::KeyPressed(SurfaceId surface, Key key, const std::string& character,
                                InputState state) {
   Recorded r = Make(Recorded::kKey, surface);

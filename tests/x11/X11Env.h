@@ -45,7 +45,7 @@ class ChildProcess {
 bool ProgramInstalled(const std::string& name);
 
 struct Recorded {
-  enum Type { kMoved, kLeft, kButton, kKey, kFocus, kClose, kExpose, kConfigure };
+  enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };
   Type type = kMoved;
   SurfaceId surface = 0;
   TPoint local;
@@ -55,6 +55,7 @@ struct Recorded {
   std::string text;
   InputState state;
   TRect content;
+  TPoint notches;  // of the wheel
 };
 
 class RecordingSink : public BackendSink {
@@ -69,6 +70,8 @@ class RecordingSink : public BackendSink {
   void PointerLeftSurfaces() override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                      InputState state) override;
+  void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
+                   InputState state) override;
   void KeyPressed(SurfaceId surface, Key key, const std::string& character,
                   InputState state) override;
   void FocusChanged(SurfaceId surface, bool focused) override;

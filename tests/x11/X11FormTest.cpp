@@ -212,9 +212,16 @@ TEST_F(X11FormTest, AltAndTheMnemonicOpenTheMenu) {
   form->SetMenu(menu);
   form->SetFocus();
   ASSERT_TRUE(LoopUntil([&] { return observer_->OnRoot(window) == form->ContentRectOnScreen(); }));
+  int runs = 0;
+  menu->Items()->Items(1)->Items(0)->OnClick = [&](TObject*) { ++runs; };
   observer_->Type(XK_h, {XK_Alt_L});
   ASSERT_TRUE(LoopUntil([&] { return form->MenuBar()->DropDownCount() == 1; }));
   EXPECT_EQ(&form->MenuBar()->DropDown(0)->Item(), menu->Items()->Items(1));
+  // The drop-down's pointer grab makes the server report the pointer where it was; the row the
+  // keyboard lit stays lit, and Enter runs it.
+  observer_->Type(XK_Return);
+  EXPECT_TRUE(LoopUntil([&] { return runs == 1; }));
+  EXPECT_EQ(form->MenuBar()->DropDownCount(), 0);
 }
 
 TEST_F(X11FormTest, ClosingTheMainFormFromTheWindowManagerEndsTheProgram) {

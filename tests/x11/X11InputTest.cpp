@@ -79,6 +79,29 @@ TEST_F(X11InputTest, ButtonsArriveWithLocalCoordinatesAndModifiers) {
                                              "right up shift", "middle down", "middle up"}));
 }
 
+TEST_F(X11InputTest, WheelNotchesArriveOncePerTurnWithTheirDirection) {
+  SurfaceId a = ShowSurface(Titled("Wheel"), Bounds(50, 50, 200, 150));
+  observer_->MovePointer(90, 80);
+  ASSERT_TRUE(MovedTo(a, {40, 30}));
+  sink_.Clear();
+  for (unsigned button : {4u, 5u, 5u, 6u, 7u}) {
+    observer_->ButtonEvent(button, true);
+    observer_->ButtonEvent(button, false);
+  }
+  // A click after them: once it is here, every notch before it is too.
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kButton) == 2; }));
+  std::vector<TPoint> notches;
+  for (const Recorded& r : sink_.events) {
+    if (r.type != Recorded::kWheel) continue;
+    EXPECT_EQ(r.surface, a);
+    EXPECT_EQ(r.local, (TPoint{40, 30}));
+    notches.push_back(r.notches);
+  }
+  EXPECT_EQ(notches, (std::vector<TPoint>{{0, -1}, {0, 1}, {0, 1}, {-1, 0}, {1, 0}}));
+}
+
 TEST_F(X11InputTest, GrabKeepsThePointerWithTheDropDown) {
   SurfaceId form = ShowSurface(Titled("Form"), Bounds(50, 50, 300, 200));
   SurfaceId drop = ShowSurface(Titled("List", SurfaceKind::Popup), Bounds(100, 100, 80, 60));

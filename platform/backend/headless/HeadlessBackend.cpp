@@ -89,6 +89,16 @@ void HeadlessBackend::Release(MouseButton button) {
   });
 }
 
+void HeadlessBackend::TurnWheel(int notchesY, int notchesX) {
+  SurfaceId target = PointerTarget();
+  if (target == 0) return;
+  TRect content = surfaces_.at(target).content;
+  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  events_.push_back([=](BackendSink& sink) {
+    sink.WheelTurned(target, local, notchesX, notchesY, InputState{});
+  });
+}
+
 void HeadlessBackend::PressKey(Key key, const std::string& character, InputState state) {
   SurfaceId target = focused_;
   if (target == 0) return;

@@ -32,6 +32,8 @@ class HeadlessBackend : public Backend {
   void MovePointer(TPoint screen);
   void Press(MouseButton button = MouseButton::Left);
   void Release(MouseButton button = MouseButton::Left);
+  // Turns the wheel under the pointer by notches (positive: down, or right).
+  void TurnWheel(int notchesY, int notchesX = 0);
   void PressKey(Key key, const std::string& character = {}, InputState state = {});
   void TypeText(const std::string& text);
   void RequestClose(SurfaceId surface);

@@ -22,6 +22,18 @@ std::optional<MouseButton> ButtonOf(unsigned int button) {
   }
 }
 
+// X reports a notch of the wheel as a press and release of button 4 (up), 5 (down), 6 (left)
+// or 7 (right).
+std::optional<TPoint> WheelOf(unsigned int button) {
+  switch (button) {
+    case 4: return TPoint{0, -1};
+    case 5: return TPoint{0, 1};
+    case 6: return TPoint{-1, 0};
+    case 7: return TPoint{1, 0};
+    default: return std::nullopt;
+  }
+}
+
 Time TimeOf(const XEvent& event) {
   switch (event.type) {
     case KeyPress: return event.xkey.time;
@@ -144,6 +156,12 @@ bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) 
       if (event.xcrossing.mode != NotifyGrab && grabbed_ == 0) leavePending_ = true;
       return false;
     default: {
+      if (std::optional<TPoint> notch = WheelOf(event.xbutton.button)) {
+        if (event.type != ButtonPress) return false;  // the press is the notch
+        sink.WheelTurned(id, {event.xbutton.x, event.xbutton.y}, notch->X, notch->Y,
+                         StateFromMask(event.xbutton.state));
+        return true;
+      }
       std::optional<MouseButton> button = ButtonOf(event.xbutton.button);
       if (!button) return false;
       sink.ButtonChanged(id, {event.xbutton.x, event.xbutton.y}, *button,

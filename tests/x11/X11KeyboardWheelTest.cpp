@@ -1,0 +1,104 @@
+// Each settings program under a window manager, driven as a user who reads the help with the
+// mouse wheel and then works the menus from the keyboard: the wheel scrolls the help text down
+// and back; Alt+S and Enter, typed while the help window has the keyboard, run the first
+// Settings entry, which opens the Baud Multiplier popup; Alt+F and E end the program.
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "X11Env.h"
+
+namespace ui::test {
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+int DarkPixels(const TBitmap& pixels) {
+  int dark = 0;
+  for (int y = 0; y < pixels.Height(); ++y) {
+    for (int x = 0; x < pixels.Width(); ++x) dark += (pixels.Pixel(x, y) & 0xFF) < 0x60;
+  }
+  return dark;
+}
+
+class X11KeyboardWheelTest : public X11WmTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    X11WmTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    program_.Start({std::string(BOARDAID_PROGRAM_DIR) + "/" + GetParam()});
+  }
+  WindowId WaitForWindow(const std::string& title) const {
+    WindowId window = 0;
+    WaitFor([&] {
+      window = observer_->FindByTitle(title);
+      return window != 0 && observer_->Viewable(window);
+    });
+    return window != 0 && observer_->Viewable(window) ? window : 0;
+  }
+  void TurnWheel(unsigned button) const {
+    observer_->ButtonEvent(button, true);
+    observer_->ButtonEvent(button, false);
+  }
+
+  ChildProcess program_;
+};
+
+TEST_P(X11KeyboardWheelTest, TheWheelScrollsTheHelpAndTheMenusWorkFromTheKeyboard) {
+  WindowId help = WaitForWindow("Instructions for Settings utility");
+  ASSERT_NE(help, 0u) << "the help window did not appear";
+  // The text lies below the window's heading, left of the scroll bar.
+  const TRect content = observer_->OnRoot(help);
+  const TRect text = Bounds(content.Left + 4, content.Top + 30, content.Width() - 30, 40);
+  auto shown = [&] { return observer_->Capture(observer_->Root(), text); };
+  ASSERT_TRUE(WaitFor([&] { return DarkPixels(*shown()) > 50; })) << "no help text on show";
+  const auto top = shown();
+
+  observer_->MovePointer(text.Left + text.Width() / 2, text.Top + text.Height() / 2);
+  TurnWheel(5);
+  EXPECT_TRUE(WaitFor([&] { return !SamePixels(*shown(), *top); })) << "down did not scroll";
+  TurnWheel(4);
+  EXPECT_TRUE(WaitFor([&] { return SamePixels(*shown(), *top); })) << "up did not come back";
+
+  // The help window has the keyboard; the main window's menu answers it. The pointer rests on
+  // the main window, beside the photograph, where the drop-down's grab reports it anew.
+  WindowId main = WaitForWindow("Setup");
+  ASSERT_NE(main, 0u);
+  const TRect mainContent = observer_->OnRoot(main);
+  observer_->MovePointer(mainContent.Left + 20, mainContent.Top + mainContent.Height() / 2);
+  observer_->Type(XK_s, {XK_Alt_L});
+  observer_->Type(XK_Return);
+  EXPECT_NE(WaitForWindow("Baud Multiplier"), 0u) << "Alt+S, Enter did not open the popup";
+
+  observer_->Type(XK_f, {XK_Alt_L});
+  observer_->Type(XK_e);
+  EXPECT_TRUE(program_.Ended(5000)) << "Alt+F, E did not end the program";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, X11KeyboardWheelTest,
+                         ::testing::Values("BoardAidFull.exe", "BoardAidSlim.exe"),
+                         [](const auto& param) { return std::string(param.param).substr(0, 12); });
+
+}  // namespace
+}  // namespace ui::test
