@@ -9,6 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
+  xfwm4 metacity  # other window managers the X11 tests run under
   desktop-file-utils dpkg-dev
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
