@@ -132,6 +132,31 @@ TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {
   EXPECT_TRUE(RunUntil([&] { return Framed(backend_->Extents(SurfaceKind::Tool)); }));
 }
 
+// Shown maximised, a window starts at its restored place, so that the window manager brings it
+// back there when the user restores it. (openbox forgets the place of a window mapped
+// maximised; metacity, like most, keeps it.)
+TEST_F(X11WindowManagerTest, MaximisedWindowIsRestoredToItsOwnPlace) {
+  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
+    GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
+  }
+  ASSERT_TRUE(StartOtherWindowManager(windowManager_, {"dbus-run-session", "metacity"}))
+      << "metacity did not start";
+  ASSERT_TRUE(RunUntil([&] { return Framed(backend_->Extents(SurfaceKind::Normal)); }));
+  SurfaceHints hints = Titled("Main");
+  hints.maximized = true;
+  hints.restoredContent = Bounds(150, 120, 400, 300);
+  WindowId main = 0;
+  SurfaceId id = ShowSurface(hints, Bounds(0, 0, kScreenWidth, kScreenHeight), &main);
+  ASSERT_NE(main, 0u);
+  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(main).Width() == kScreenWidth; }))
+      << "not maximised";
+  hints.maximized = false;
+  backend_->SetHints(id, hints);
+  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(main) == hints.restoredContent; }))
+      << "restored to " << observer_->OnRoot(main).Left << "," << observer_->OnRoot(main).Top
+      << " " << observer_->OnRoot(main).Width() << "x" << observer_->OnRoot(main).Height();
+}
+
 struct KindCase {
   const char* name;
   SurfaceKind kind;

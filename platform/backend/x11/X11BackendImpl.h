@@ -82,6 +82,8 @@ class X11Backend final : public Backend {
   bool WmSupports(Atom atom);
   void ForgetWindowManager();
   void RequestKindExtents();
+  struct Probe;
+  void AskForExtents(Probe& probe);
   // These return whether the sink heard of something.
   std::optional<bool> WindowManagerEvent(const XEvent& event, BackendSink& sink);
   bool WindowManagerChanged(BackendSink& sink);
@@ -135,6 +137,7 @@ class X11Backend final : public Backend {
     Window window = None;  // unmapped, asking for its kind's extents
     bool read = false;     // its property was looked at before the answer came
     bool waited = false;   // the answer was waited for
+    int64_t askedMs = 0;   // when the question went out
   };
   Probe probes_[kFrameKinds];
 };

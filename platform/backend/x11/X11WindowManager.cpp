@@ -10,6 +10,8 @@ namespace ui::x11 {
 
 namespace {
 constexpr int kExtentsTimeoutMs = 500;
+// A manager that is still starting may miss a question; it is asked again after this long.
+constexpr int64_t kExtentsAskAgainMs = 250;
 
 int FrameKindIndex(SurfaceKind kind) {
   switch (kind) {
@@ -86,8 +88,8 @@ void X11Backend::RequestKindExtents() {
     SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
     SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
     XSelectInput(display_, probe, PropertyChangeMask);
-    SendToWindowManager(display_, probe, atoms_.NET_REQUEST_FRAME_EXTENTS);
-    probes_[kind] = {probe, false};
+    probes_[kind] = {probe};
+    AskForExtents(probes_[kind]);
   }
 }
 
@@ -99,7 +101,12 @@ FrameExtents X11Backend::Extents(SurfaceKind kind) {
   if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
   int index = FrameKindIndex(kind);
   Probe& probe = probes_[index];
-  if (!extents_[index] && probe.window != None && (!probe.read || (shownAny_ && !probe.waited))) {
+  if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
+  if (NowMs() - probe.askedMs >= kExtentsAskAgainMs) {
+    AskForExtents(probe);
+    probe.read = false;
+  }
+  if (!probe.read || (shownAny_ && !probe.waited)) {
     if (shownAny_) {
       probe.waited = true;
       XEvent event;
@@ -115,6 +122,12 @@ FrameExtents X11Backend::Extents(SurfaceKind kind) {
     extents_[index] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
   }
   return extents_[index].value_or(FrameExtents{});
+}
+
+void X11Backend::AskForExtents(Probe& probe) {
+  SendToWindowManager(display_, probe.window, atoms_.NET_REQUEST_FRAME_EXTENTS);
+  XFlush(display_);
+  probe.askedMs = NowMs();
 }
 
 // Events about the window manager rather than about one of our windows: nothing when the event
