@@ -94,9 +94,10 @@ void X11Backend::RequestKindExtents() {
 }
 
 // The frame as far as the manager has told it. Until the program has put up its first window,
-// an answer not yet in is looked for once, which costs a trip to the server but no wait for the
-// manager. A window built after that needs its frame to get its size right; the answer is on
-// its way, and it is waited for, once and for a bounded time.
+// an answer not yet in is looked for once per question, which costs a trip to the server but no
+// wait for the manager; a question left unanswered for a while is asked again. A window built
+// after the first needs its frame to get its size right: the answer is waited for, once and for
+// a bounded time.
 FrameExtents X11Backend::Extents(SurfaceKind kind) {
   if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
   int index = FrameKindIndex(kind);
