@@ -293,6 +293,49 @@ TEST_F(X11WindowManagerTest, OfferedFocusIsTaken) {
   }));
 }
 
+// metacity, like xfwm4, mutter and kwin, keeps a new window from taking the focus unless the
+// request carries the time of the user's action that opened it, no older than the user's last
+// input to the window that has the focus.
+TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocusStealingPrevention) {
+  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
+    GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
+  }
+  ASSERT_TRUE(StartOtherWindowManager(windowManager_, {"dbus-run-session", "metacity"}))
+      << "metacity did not start";
+  WindowId main = 0, tool = 0;
+  SurfaceId mainId = ShowSurface(Titled("Main"), Bounds(20, 60, 400, 300), &main);
+  ASSERT_TRUE(RunUntil([&] { return observer_->TopLevelOf(main) != main; }));
+  TRect inside = observer_->OnRoot(main);
+  observer_->MovePointer(inside.Left + 50, inside.Top + 50);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  ASSERT_TRUE(RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) {
+      return r.type == Recorded::kFocus && r.surface == mainId && r.down;
+    });
+  })) << "the click did not give the main window the focus";
+
+  // The pointer moves on (onto a ring, say), and the program opens a window for it.
+  observer_->MovePointer(inside.Left + 80, inside.Top + 60);
+  ASSERT_TRUE(RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kMoved && r.local.X == 80; });
+  }));
+  SurfaceHints toolHints = Titled("Tool", SurfaceKind::Tool);
+  toolHints.transientFor = mainId;
+  SurfaceId toolId = backend_->CreateSurface(toolHints, Bounds(300, 200, 200, 150));
+  backend_->Show(toolId, true);
+  backend_->Raise(toolId);
+  backend_->Focus(toolId);
+  EXPECT_TRUE(RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) {
+      return r.type == Recorded::kFocus && r.surface == toolId && r.down;
+    });
+  })) << "the new window was not activated";
+  tool = observer_->FindByTitle("Tool");
+  std::vector<long> active = observer_->Longs(observer_->Root(), "_NET_ACTIVE_WINDOW");
+  EXPECT_EQ(active, std::vector<long>{static_cast<long>(tool)});
+}
+
 // Another program (a panel's menu, a window manager busy with a click) holds the pointer: the
 // drop-down opens without holding it, and nothing is reported as an error.
 TEST_F(X11WindowManagerTest, RefusedGrabLeavesTheDropDownWorking) {
