@@ -158,8 +158,9 @@ bool X11Backend::Harmless(const XErrorEvent& error) const {
                    error.request_code == X_SetInputFocus;
   bool stackRace = error.error_code == BadMatch && error.request_code == X_ConfigureWindow;
   if (!focusRace && !stackRace) return false;
-  std::fprintf(stderr, "%s: the window manager moved window 0x%lx first; %s request dropped\n",
-               programClass_.c_str(), error.resourceid, focusRace ? "a focus" : "a stacking");
+  std::fprintf(stderr, "%s: the window system changed window 0x%lx before our %s request; "
+               "dropped it\n", programClass_.c_str(), error.resourceid,
+               focusRace ? "focus" : "stacking");
   return true;
 }
 
