@@ -122,6 +122,7 @@ class TCustomForm : public TWinControl {
   bool LendsMainMenu() const { return menuBar_ == nullptr && KeyboardMenu() != nullptr; }
   SurfaceHints Hints() const;
   void EnsureSurface();
+  void PlaceByPosition(TSize screen);
   void PlaceOnShow();
   void SyncSurface();
 

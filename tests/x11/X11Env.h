@@ -128,6 +128,9 @@ class X11Test : public ::testing::Test {
   // Starts openbox on the test's display; replace takes over from a running window manager.
   // Returns whether it manages windows.
   bool StartWindowManager(ChildProcess& process, bool replace = false);
+  // Starts another window manager with this command line; returns once it manages windows
+  // (it names a live check window on the root).
+  bool StartOtherWindowManager(ChildProcess& process, const std::vector<std::string>& argv);
 
   // Runs the backend's loop until done() holds, for at most timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "X11Env.h"
+#include "controls/MenuBar.h"
 #include "core/Resources.h"
 #include "graphics/Jpeg.h"
 
@@ -147,9 +148,15 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
   ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
   const TPoint photo = *found;
-  const int leftMargin = photo.X - content.Left;
-  const int rightMargin = content.Right - (photo.X + photo_.Width());
-  EXPECT_LE(std::abs(leftMargin - rightMargin), 16) << "not centred";
+  // Centred on the outside of the window, as the window manager frames it now: a maximised
+  // window's own frame, not that of a normal window.
+  std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
+  ASSERT_EQ(frame.size(), 4u);
+  const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
+  const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
+  EXPECT_EQ(photo.X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
+  EXPECT_EQ(photo.Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
+      << "not centred";
   // With no window over it now, each ring shows blended onto the photograph inside its
   // rectangle, and the photograph is untouched just outside it.
   auto shown = observer_->Capture(observer_->Root(),

@@ -66,6 +66,7 @@ class HeadlessBackend : public Backend {
   void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
   TSize ScreenSize() override { return screen_; }
   FrameExtents Extents(SurfaceKind kind) override;
+  FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override { return pointer_; }
   void GrabPointer(SurfaceId surface) override { grab_ = surface; }
   void UngrabPointer() override { grab_ = 0; }
@@ -76,7 +77,6 @@ class HeadlessBackend : public Backend {
 
  private:
   using Event = std::function<void(BackendSink&)>;
-  int Layer(const Surface& s) const;
   void Restack(SurfaceId surface);
   SurfaceId PointerTarget() const;
   void QueuePointerPosition();
