@@ -331,8 +331,13 @@ TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocus
     });
   })) << "the new window was not activated";
   tool = observer_->FindByTitle("Tool");
-  std::vector<long> active = observer_->Longs(observer_->Root(), "_NET_ACTIVE_WINDOW");
-  EXPECT_EQ(active, std::vector<long>{static_cast<long>(tool)});
+  // The manager announces the active window after it has moved the focus.
+  std::vector<long> active;
+  EXPECT_TRUE(RunUntil([&] {
+    active = observer_->Longs(observer_->Root(), "_NET_ACTIVE_WINDOW");
+    return active == std::vector<long>{static_cast<long>(tool)};
+  })) << "the window manager names " << (active.empty() ? 0 : active[0]) << " active, not "
+      << tool;
 }
 
 // Another program (a panel's menu, a window manager busy with a click) holds the pointer: the
