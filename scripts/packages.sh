@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(
   g++ make cmake pkg-config
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libx11-dev
+  libx11-dev libxext-dev
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev

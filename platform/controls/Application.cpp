@@ -358,10 +358,8 @@ void TApplication::CloseRequested(SurfaceId surface) {
   if (form != nullptr && !Blocked(*form)) form->Close();
 }
 
-void TApplication::Exposed(SurfaceId surface) {
-  if (TCustomForm* form = FormOfSurface(surface)) {
-    form->InvalidateWholeSurface();
-  }
+void TApplication::Exposed(SurfaceId surface, TRect area) {
+  if (TCustomForm* form = FormOfSurface(surface)) form->SurfaceExposed(area);
 }
 
 void TApplication::Configured(SurfaceId surface, TRect content) {

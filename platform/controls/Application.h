@@ -108,7 +108,7 @@ class TApplication : public TComponent, private BackendSink {
                   InputState state) override;
   void FocusChanged(SurfaceId surface, bool focused) override;
   void CloseRequested(SurfaceId surface) override;
-  void Exposed(SurfaceId surface) override;
+  void Exposed(SurfaceId surface, TRect area) override;
   void Configured(SurfaceId surface, TRect content) override;
 
   TControl* TargetAt(TCustomForm& form, TPoint local) const;

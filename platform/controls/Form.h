@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backend/Backend.h"
+#include "core/RectSet.h"
 #include "controls/WinControl.h"
 #include "graphics/Bitmap.h"
 
@@ -98,10 +99,16 @@ class TCustomForm : public TWinControl {
   TSize SurfaceSize() const;
   void InvalidateSurface(const TRect& rect);
   void InvalidateWholeSurface();
-  bool NeedsPaint() const { return !dirty_.IsEmpty(); }
-  // Paints what was invalidated and presents it; false when there was nothing to paint or the
-  // window system cannot show it yet.
+  bool NeedsPaint() const { return !dirty_.IsEmpty() || !resend_.IsEmpty(); }
+  // The areas waiting to be painted, in surface coordinates.
+  const TRectSet& DirtyAreas() const { return dirty_; }
+  // Paints what was invalidated, again until painting leaves nothing invalid, and presents
+  // that with what the window system asked to have again; false when there was nothing to do
+  // or the window system cannot show it yet.
   bool PaintPending();
+  // The window system lost area of the window's pixels: sent again from the bitmap when that
+  // is up to date, painted otherwise.
+  void SurfaceExposed(const TRect& area);
   // The window manager moved or resized the window.
   void SurfaceConfigured(TRect content);
 
@@ -122,6 +129,8 @@ class TCustomForm : public TWinControl {
   void EnsureSurface();
   void PlaceOnShow();
   void SyncSurface();
+  void FitBitmap();
+  void PaintArea(const TRect& area);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -136,7 +145,9 @@ class TCustomForm : public TWinControl {
   TRect restoredBounds_;
   SurfaceId surface_ = 0;
   TBitmap pixels_;
-  TRect dirty_;
+  bool pixelsCurrent_ = false;  // pixels_ holds what the window shows, but for dirty_
+  TRectSet dirty_;
+  TRectSet resend_;
 
   friend class TApplication;
 };

@@ -159,3 +159,28 @@ TEST_F(PageTest, ADescriptionThatLacksAPageControlIsRefusedByName) {
     EXPECT_NE(std::string(e.what()).find("'ClockBox'"), std::string::npos) << e.what();
   }
 }
+
+// The program's start as the loop runs it, before anything else happens.
+class PageStartTest : public ui::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    backend_->SetScreenSize({1024, 768});
+    ui::RegisterStandardControls();
+    RegisterSetupControls();
+    form_ = app_->CreateForm<TMainForm>();
+  }
+  TMainForm* form_ = nullptr;
+};
+
+// The photograph centres itself and the rings add the Settings menu while the first frame is
+// painted; that frame must show their result, not the photograph twice and a menu without it.
+TEST_F(PageStartTest, TheFirstFrameOnTheScreenIsTheFinishedOne) {
+  form_->Show();
+  RunUntilPresented(*form_);
+  EXPECT_EQ(backend_->Find(form_->Surface())->presents, 1);
+  const ui::TMenuItem& bar = *form_->MainMenu1->Items();
+  ASSERT_EQ(bar.Count(), 3);
+  EXPECT_EQ(bar.Items(1)->Caption(), "&Settings");
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}

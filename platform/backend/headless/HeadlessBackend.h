@@ -21,8 +21,10 @@ class HeadlessBackend : public Backend {
     TRect content;
     bool visible = false;
     bool mapped = false;  // shown and taken on by the window manager
-    TBitmap pixels;  // what was last presented
+    TBitmap pixels;  // what reached the screen: each present copies only its areas
     int presents = 0;
+    std::vector<TRect> lastAreas;  // the areas of the last present
+    int64_t pixelsSent = 0;  // how many pixels all presents together copied
   };
 
   HeadlessBackend();
@@ -41,6 +43,9 @@ class HeadlessBackend : public Backend {
   // While held, surfaces shown are not yet on the screen, as with a window manager still busy
   // taking them on; letting go puts them there and exposes them.
   void HoldMapping(bool held);
+  // The window system lost area (content coordinates) of a shown surface, as when a window
+  // that lay over it goes away, and asks the program for those pixels.
+  void Expose(SurfaceId surface, TRect area);
 
   const Surface* Find(SurfaceId surface) const;
   // Visible surfaces, bottom first.
@@ -61,7 +66,8 @@ class HeadlessBackend : public Backend {
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
   bool Presentable(SurfaceId surface) override { return surfaces_.at(surface).mapped; }
-  void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
+  void Present(SurfaceId surface, const TBitmap& pixels,
+               const std::vector<TRect>& areas) override;
   TSize ScreenSize() override { return screen_; }
   FrameExtents Extents(SurfaceKind kind) override;
   TPoint PointerPosition() override { return pointer_; }

@@ -103,7 +103,8 @@ X11Backend::X11Backend(Display* display, std::string programClass)
       atoms_(display),
       trap_(display, [this](const XErrorEvent& error) { return Harmless(error); }),
       utilityWindow_(CreateUtilityWindow(display, root_)),
-      clipboard_(display, atoms_, utilityWindow_) {
+      clipboard_(display, atoms_, utilityWindow_),
+      shared_(display) {
   XVisualInfo visual = ChooseVisual(display_, screen_);
   visual_ = visual.visual;
   depth_ = visual.depth;
@@ -117,6 +118,7 @@ X11Backend::~X11Backend() {
   XDestroyWindow(display_, utilityWindow_);
   XFreeGC(display_, gc_);
   XFreeColormap(display_, colormap_);
+  shared_.Release();
   XCloseDisplay(display_);
 }
 
@@ -128,7 +130,8 @@ X11Backend::Surface& X11Backend::Get(SurfaceId surface) {
   return it->second;
 }
 
-bool X11Backend::Harmless(const XErrorEvent& error) const {
+bool X11Backend::Harmless(const XErrorEvent& error) {
+  if (shared_.HandleError(error)) return true;
   // A window we or the window manager destroyed while a request about it was on its way.
   bool gone = (error.error_code == BadWindow || error.error_code == BadDrawable) &&
               byWindow_.count(error.resourceid) == 0 && error.resourceid != utilityWindow_;
@@ -339,10 +342,16 @@ bool X11Backend::Presentable(SurfaceId surface) {
   return Get(surface).mapState == MapState::Mapped;
 }
 
-void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) {
+void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
+                         const std::vector<TRect>& areas) {
   Surface& s = Get(surface);
-  TRect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
-  if (area.IsEmpty()) return;
+  TRect whole{0, 0, pixels.Width(), pixels.Height()};
+  std::vector<TRect> cut;
+  for (const TRect& area : areas) {
+    TRect r = area.Intersect(whole);
+    if (!r.IsEmpty()) cut.push_back(r);
+  }
+  if (cut.empty()) return;
   // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
   XImage image{};
   image.width = pixels.Width();
@@ -360,8 +369,14 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& 
   image.green_mask = kGreen;
   image.blue_mask = kBlue;
   XInitImage(&image);
-  XPutImage(display_, s.window, gc_, &image, area.Left, area.Top, area.Left, area.Top,
-            static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+  if (shared_.Suits(pixels, cut)) {
+    shared_.Put(s.window, gc_, pixels, image, cut);
+  } else {
+    for (const TRect& r : cut) {
+      XPutImage(display_, s.window, gc_, &image, r.Left, r.Top, r.Left, r.Top,
+                static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+    }
+  }
   if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
   Done();
 }
