@@ -259,6 +259,8 @@ void TBoardHighlight::PointerEnter(TMessage& message) {
   if (lit_) return;
   lit_ = true;
   Invalidate();
+  // The ring answers the pointer at once; the popup, which takes longer, follows it.
+  Update();
   if (createPopup_) ShowPopup();
   if (message.WParam == 1) return;
   ForEachCompanion([](TBoardHighlight& h) { h.Perform(CM_MOUSEENTER, 1, 0); }, true);

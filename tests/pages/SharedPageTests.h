@@ -184,3 +184,53 @@ TEST_F(PageStartTest, TheFirstFrameOnTheScreenIsTheFinishedOne) {
   EXPECT_EQ(bar.Items(1)->Caption(), "&Settings");
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
 }
+
+// Nobody sees the help and support windows before the first tick; building them waits until
+// the main window is on the screen.
+TEST_F(PageStartTest, TheHelpAndSupportWindowsAreBuiltAfterTheFirstFrame) {
+  form_->Show();
+  RunUntilPresented(*form_);
+  EXPECT_EQ(form_->FindComponent("HelpForm"), nullptr);
+  EXPECT_EQ(form_->FindComponent("TechForm"), nullptr);
+  Idle();
+  EXPECT_NE(form_->FindComponent("HelpForm"), nullptr);
+  EXPECT_NE(form_->FindComponent("TechForm"), nullptr);
+  EXPECT_EQ(backend_->Find(form_->Surface())->presents, 1) << "building them painted nothing";
+  EXPECT_FALSE(form_->SetSup()->HelpForm()->Visible());
+  for (int ms = 0; ms < 100; ++ms) {
+    backend_->AdvanceClock(1);
+    Idle();
+  }
+  EXPECT_TRUE(form_->SetSup()->HelpForm()->Visible()) << "shown by the first tick";
+}
+
+// The ring answers the pointer before the popup, which takes longer, is shown.
+TEST_F(PageTest, TheLitRingIsOnTheScreenBeforeItsPopupShows) {
+  for (TBoardHighlight* ring : {form_->ClockHighlight, form_->TermHighlight}) {
+    SCOPED_TRACE(ring->Name());
+    size_t from = backend_->History().size();
+    TPopupForm* popup = OpenPopup(*ring);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Visible());
+    ui::TRect content = form_->ContentRectOnScreen();
+    ui::TPoint at = ring->ClientToScreen({0, 0});
+    ui::TRect place = ui::Bounds(at.X - content.Left, at.Y - content.Top, ring->Width(),
+                                 ring->Height());
+    const auto& history = backend_->History();
+    size_t ringShown = history.size(), popupShown = history.size();
+    for (size_t i = from; i < history.size(); ++i) {
+      const auto& h = history[i];
+      if (h.surface == form_->Surface() && h.kind == ui::HeadlessBackend::Happening::Presented &&
+          !h.area.Intersect(place).IsEmpty()) {
+        ringShown = std::min(ringShown, i);
+      }
+      if (h.surface == popup->Surface() && h.kind == ui::HeadlessBackend::Happening::Shown) {
+        popupShown = std::min(popupShown, i);
+      }
+    }
+    ASSERT_LT(popupShown, history.size());
+    EXPECT_LT(ringShown, popupShown);
+    PointAt(*form_, {2, form_->ClientHeight() - 2});
+    EXPECT_FALSE(popup->Visible());
+  }
+}

@@ -157,6 +157,7 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   s.visible = visible;
   s.mapped = visible && !mappingHeld_;
   if (visible) {
+    history_.push_back({surface, Happening::Shown, s.content});
     Restack(surface);
   } else if (focused_ == surface) {
     FocusSurface(0);
@@ -193,6 +194,9 @@ void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels,
     s.pixels.SetSize(pixels.Width(), pixels.Height());
   }
   TRect whole{0, 0, pixels.Width(), pixels.Height()};
+  TRect around;
+  for (const TRect& area : areas) around = around.Union(area.Intersect(whole));
+  history_.push_back({surface, Happening::Presented, around});
   for (const TRect& area : areas) {
     TRect r = area.Intersect(whole);
     if (r.IsEmpty()) continue;

@@ -27,6 +27,15 @@ class HeadlessBackend : public Backend {
     int64_t pixelsSent = 0;  // how many pixels all presents together copied
   };
 
+  // What reached the screen, in order: a surface shown, or pixels presented (area is the
+  // smallest rectangle around them).
+  struct Happening {
+    enum Kind { Shown, Presented };
+    SurfaceId surface;
+    Kind kind;
+    TRect area;
+  };
+
   HeadlessBackend();
 
   // Test controls. Input is queued and reaches the program when its loop next runs.
@@ -55,6 +64,7 @@ class HeadlessBackend : public Backend {
   SurfaceId SurfaceAt(TPoint screen) const;
   // The presented pixel at a screen point of the topmost visible surface, as $00BBGGRR.
   uint32_t ScreenPixel(TPoint screen) const;
+  const std::vector<Happening>& History() const { return history_; }
   bool Grabbed() const { return grab_ != 0; }
 
   // Backend.
@@ -96,6 +106,7 @@ class HeadlessBackend : public Backend {
   std::string clipboard_;
   int64_t now_ = 0;
   bool mappingHeld_ = false;
+  std::vector<Happening> history_;
 };
 
 }  // namespace ui
