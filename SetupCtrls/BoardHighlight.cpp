@@ -220,6 +220,7 @@ void TBoardHighlight::RenderImages() {
 
 void TBoardHighlight::Prepare() {
   RenderImages();
+  Application->WhenIdle(this, [this] { PrepareSparePopup(); });
   if (Parent() != nullptr && Parent()->ClassName() == "TBoardImage") {
     hostMenu_ = static_cast<TBoardImage*>(Parent())->Menu();
     if (hostMenu_ != nullptr) hostMenu_->FreeNotification(this);

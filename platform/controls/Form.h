@@ -93,6 +93,9 @@ class TCustomForm : public TWinControl {
 
   // Window system side, used by the application.
   SurfaceId Surface() const { return surface_; }
+  // Makes the window system's window now, hidden, so that the first showing does not wait for
+  // it.
+  void PrepareSurface() { EnsureSurface(); }
   // The pixels as last painted; sized to the content at the next paint.
   TBitmap& SurfaceBitmap() { return pixels_; }
   // The content area's size: the menu bar and the client area.

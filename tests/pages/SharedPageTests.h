@@ -234,3 +234,65 @@ TEST_F(PageTest, TheLitRingIsOnTheScreenBeforeItsPopupShows) {
     EXPECT_FALSE(popup->Visible());
   }
 }
+
+// A ring's popup looks the same whether it was made ahead while the loop was idle or, when the
+// pointer came first, at the pointing.
+TEST_F(PageStartTest, PopupsMadeAheadAreTheSameAsPopupsMadeAtThePointing) {
+  struct Layout {
+    std::vector<std::string> names;
+    std::vector<ui::TRect> bounds;
+    ui::TRect window;
+    bool operator==(const Layout&) const = default;
+  };
+  auto layoutOf = [](const TPopupForm& popup) {
+    Layout l;
+    for (int i = 0; i < popup.ControlCount(); ++i) {
+      l.names.push_back(popup.Controls(i)->Name());
+      l.bounds.push_back(popup.Controls(i)->BoundsRect());
+    }
+    l.window = popup.BoundsRect();
+    return l;
+  };
+  auto popupForms = [] {
+    int count = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i) {
+      count += dynamic_cast<TPopupForm*>(ui::Screen().Forms(i)) != nullptr;
+    }
+    return count;
+  };
+  form_->Show();
+  RunUntilPresented(*form_);
+  // The pointer comes before the loop is idle: the clock ring's popup is made at the pointing.
+  backend_->MovePointer(form_->ClockHighlight->ClientToScreen({5, 5}));
+  while (form_->ClockHighlight->Popup() == nullptr) app_->HandleMessage();
+  EXPECT_EQ(popupForms(), 1);
+  Layout atPointing = layoutOf(*form_->ClockHighlight->Popup());
+  form_->ClockHighlight->Popup()->Close();
+  Idle();
+  // The other ring's was made ahead, hidden and not bound until the pointer reaches it.
+  EXPECT_EQ(popupForms(), 2);
+  EXPECT_EQ(form_->TermHighlight->Popup(), nullptr);
+  backend_->MovePointer(form_->TermHighlight->ClientToScreen({5, 5}));
+  Idle();
+  ASSERT_NE(form_->TermHighlight->Popup(), nullptr);
+  EXPECT_EQ(popupForms(), 2) << "the one made ahead was used";
+  form_->TermHighlight->Popup()->Close();
+  Idle();
+  EXPECT_EQ(atPointing.names,
+            (std::vector<std::string>{"ClockPanel", "PopupStatus", "PreviousButton",
+                                      "NextButton", "DoneButton", "StatusMemo"}));
+
+  // The same popup made ahead: a fresh program run whose loop gets idle first.
+  TearDown();
+  SetUp();
+  form_->Show();
+  Idle();
+  EXPECT_EQ(popupForms(), 2);
+  backend_->MovePointer(form_->ClockHighlight->ClientToScreen({5, 5}));
+  Idle();
+  ASSERT_NE(form_->ClockHighlight->Popup(), nullptr);
+  EXPECT_EQ(popupForms(), 2);
+  EXPECT_TRUE(layoutOf(*form_->ClockHighlight->Popup()) == atPointing);
+  EXPECT_EQ(form_->ClockBox->Text(), "1X")
+      << "the panel has the focus, as at a pointing that made the popup";
+}
