@@ -9,6 +9,9 @@
 //   popup          later hovers -> popup painted
 //   click menu     a click on the menu bar's second entry -> its drop-down painted
 //
+// It also adds up the pixels of the main window put again after start-up in the first run (the
+// help window closed, the hovers, the menu), against the window's whole area.
+//
 //   interaction_bench [--tries N] --title MAIN_TITLE --image WxH --ring X,Y -- COMMAND...
 //
 // The photograph of WxH pixels is centred on the main window's outer size, as the programs
@@ -86,6 +89,13 @@ class Watcher {
     }
   }
 
+  // Damage on this window is added up from now on.
+  void CountDamage(Window window) {
+    countedWindow_ = window;
+    counted_ = 0;
+  }
+  long Counted() const { return counted_; }
+
   // Waits up to ms for damage that accept takes; handles every other event meanwhile.
   std::optional<Landing> AwaitDamage(const std::function<bool(const Landing&)>& accept, int ms) {
     auto deadline = Clock::now() + std::chrono::milliseconds(ms);
@@ -93,7 +103,11 @@ class Watcher {
       while (XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
-        if (auto damage = Take(event); damage && accept(*damage)) return damage;
+        auto damage = Take(event);
+        if (damage && damage->window == countedWindow_) {
+          counted_ += long{damage->area.width} * damage->area.height;
+        }
+        if (damage && accept(*damage)) return damage;
       }
       int left = static_cast<int>(Ms(Clock::now(), deadline));
       if (left <= 0) return std::nullopt;
@@ -150,6 +164,8 @@ class Watcher {
   int damageEvent_ = 0;
   std::map<Window, Damage> damages_;
   std::map<Window, std::string> classes_;
+  Window countedWindow_ = None;
+  long counted_ = 0;
 };
 
 struct Program {
@@ -361,6 +377,7 @@ std::optional<Window> Launch(Display* display, Watcher& w, const Options& o, Pro
   Window help = AwaitWindow(display, "Instructions for Settings utility");
   if (main == None || help == None) return std::nullopt;
   w.WatchTree(DefaultRootWindow(display));
+  w.CountDamage(main);
   CloseWindow(display, help);
   w.AwaitQuiet();
   return main;
@@ -431,6 +448,8 @@ int main(int argc, char** argv) {
   Series hover{"hover -> ring", {}, 0}, popup{"hover -> popup", {}, 0};
   Series menu{"click menu -> drop-down", {}, 0};
   int failedStarts = 0;
+  long mainArea = 0;
+  long counted = 0;
 
   // The first hover happens once per start: a fresh program for each try.
   for (int t = 0; t < o.tries; ++t) {
@@ -443,6 +462,8 @@ int main(int argc, char** argv) {
       continue;
     }
     Geometry g = Measure(display, *main, o);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(display, *main, &a)) mainArea = long{a.width} * a.height;
     Hover(display, w, *main, g, firstHover, firstPopup);
     w.AwaitQuiet();
     if (t == 0) {
@@ -454,11 +475,15 @@ int main(int argc, char** argv) {
         Leave(display, w, *main, g);
       }
       for (int k = 0; k < o.tries; ++k) ClickMenu(display, w, *main, g, menu);
+      counted = w.Counted();
     }
     Stop(p);
   }
   std::printf("| reaction | tries | median, ms | worst, ms | missed |\n|---|---:|---:|---:|---:|\n");
   for (const Series* s : {&firstHover, &firstPopup, &hover, &popup, &menu}) Print(*s);
+  std::printf("main window pixels put again after start-up in the first run: %ld "
+              "(the window has %ld)\n",
+              counted, mainArea);
   if (failedStarts > 0) std::printf("(%d starts showed no window)\n", failedStarts);
   XCloseDisplay(display);
   return failedStarts > 0 ? 1 : 0;
