@@ -31,7 +31,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBOARDAID_BENCH=ON -DBOARDAID
   >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
-if [ "$what" != startup ]; then
+if [ "$what" = all ] || [ "$what" = micro ]; then
   echo "== Micro benchmarks"
   "$build/bench/micro_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 fi
