@@ -220,6 +220,7 @@ void TBoardHighlight::RenderImages() {
 
 void TBoardHighlight::Prepare() {
   RenderImages();
+  Application->WhenIdle(this, [this] { PrepareSparePopup(); });
   if (Parent() != nullptr && Parent()->ClassName() == "TBoardImage") {
     hostMenu_ = static_cast<TBoardImage*>(Parent())->Menu();
     if (hostMenu_ != nullptr) hostMenu_->FreeNotification(this);
@@ -259,6 +260,8 @@ void TBoardHighlight::PointerEnter(TMessage& message) {
   if (lit_) return;
   lit_ = true;
   Invalidate();
+  // The ring answers the pointer at once; the popup, which takes longer, follows it.
+  Update();
   if (createPopup_) ShowPopup();
   if (message.WParam == 1) return;
   ForEachCompanion([](TBoardHighlight& h) { h.Perform(CM_MOUSEENTER, 1, 0); }, true);

@@ -89,6 +89,10 @@ class TBoardHighlight : public ui::TGraphicControl {
   void TourTo(int step);
   bool PointerInPopup() const;
   void BuildPopup();
+  // A popup window with its buttons, memo and status bar, not yet bound to this highlight:
+  // made when the loop is idle, so that the first pointing only places and fills it.
+  TPopupForm* NewPopupForm();
+  void PrepareSparePopup();
   ui::TMenuItem* FindKindItem() const;
   const char* KindCaption() const;
 
@@ -102,6 +106,7 @@ class TBoardHighlight : public ui::TGraphicControl {
   THighlightType highlightType_ = htOptions;
   bool lit_ = false;
   TPopupForm* popup_ = nullptr;
+  TPopupForm* spare_ = nullptr;  // made ahead for popup_, owned like it
   std::string title_;
   std::string plainTitle_;
   std::string identTitle_;

@@ -1,6 +1,7 @@
 // Building, showing and closing a highlight's popup.
 
 #include <algorithm>
+#include <utility>
 
 #include "SetupCtrls/BoardHighlight.h"
 #include "SetupCtrls/BoardImage.h"
@@ -21,16 +22,16 @@ constexpr int kBareWidth = 194;
 constexpr int kBareHeight = 141;
 constexpr int kBareMemoHeight = 58;
 
-TButton* MakeButton(TPopupForm& popup, const char* name, const char* caption, TRect bounds,
-                    TAnchors anchors, TNotifyEvent onClick) {
+void MakeButton(TPopupForm& popup, const char* name, const char* caption) {
   auto* button = new TButton(&popup);
   button->SetName(name);
   button->SetParent(&popup);
   button->SetCaption(caption);
-  button->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-  button->SetAnchors(anchors);
-  button->OnClick = std::move(onClick);
-  return button;
+}
+
+void Place(TControl* control, TRect bounds, TAnchors anchors) {
+  control->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+  control->SetAnchors(anchors);
 }
 
 // Pulls the window back onto the screen; a window larger than the screen keeps its top-left
@@ -72,19 +73,48 @@ void TBoardHighlight::ShowPopup() {
   TScreen& screen = Screen();
   for (int i = 0; i < screen.FormCount(); ++i) {
     TCustomForm* form = screen.Forms(i);
+    // One made ahead is nobody's popup yet.
+    if (auto* made = dynamic_cast<TPopupForm*>(form); made != nullptr && made->Highlight == nullptr) {
+      continue;
+    }
     // A companion built the group's popup already (or another window carries that caption).
     if (form->Caption() == plainTitle_ && form->Tag() == static_cast<int>(highlightType_)) return;
   }
   BuildPopup();
 }
 
-void TBoardHighlight::BuildPopup() {
+TPopupForm* TBoardHighlight::NewPopupForm() {
   auto* popup = new TPopupForm(this);
-  popup_ = popup;
-  popup->Highlight = this;
   popup->SetAutoScroll(false);
   popup->SetBorderStyle(bsSizeToolWin);
   popup->SetFormStyle(fsStayOnTop);
+  auto* status = new TStatusBar(popup);
+  status->SetName("PopupStatus");
+  status->SetParent(popup);
+  status->SetAlign(alNone);
+  status->Panels()->Add()->SetBevel(pbNone);
+  popup->PopupStatus = status;
+  MakeButton(*popup, "PreviousButton", "Previous");
+  MakeButton(*popup, "NextButton", "Next");
+  MakeButton(*popup, "DoneButton", "Done");
+  auto* memo = new TMemo(popup);
+  memo->SetName("StatusMemo");
+  memo->SetParent(popup);
+  memo->SetReadOnly(true);
+  memo->SetScrollBars(ssVertical);
+  return popup;
+}
+
+void TBoardHighlight::PrepareSparePopup() {
+  if (!createPopup_ || popup_ != nullptr || spare_ != nullptr) return;
+  spare_ = NewPopupForm();
+  spare_->PrepareSurface();
+}
+
+void TBoardHighlight::BuildPopup() {
+  TPopupForm* popup = spare_ != nullptr ? std::exchange(spare_, nullptr) : NewPopupForm();
+  popup_ = popup;
+  popup->Highlight = this;
   pinned_ = false;
 
   TRadioPanel* panel = radioPanel_;
@@ -102,6 +132,8 @@ void TBoardHighlight::BuildPopup() {
     panel->SetVisible(true);
     popup->SetClientSize(panel->Width(), panel->Height() + 32 + memoHeight + 19);
     panel->SetParent(popup);
+    // The panel comes first among the popup's controls, before the ones made with the popup.
+    panel->SendToBack();
     panel->SetAnchors(panel->FinalAnchors());
     panel->SetHosted(true);
   } else {
@@ -137,27 +169,19 @@ void TBoardHighlight::BuildPopup() {
 
   int cw = popup->ClientWidth();
   int ch = popup->ClientHeight();
-  auto* status = new TStatusBar(popup);
-  status->SetName("PopupStatus");
-  status->SetParent(popup);
-  status->SetAlign(alNone);
-  status->SetBounds(0, ch - 19, cw, 19);
-  status->SetAnchors({akLeft, akRight, akBottom});
-  status->Panels()->Add()->SetBevel(pbNone);
-  popup->PopupStatus = status;
-  MakeButton(*popup, "PreviousButton", "Previous", Bounds(6, ch - 44, 58, 25), {akLeft, akBottom},
-             [this](TObject* s) { PreviousClick(s); });
-  MakeButton(*popup, "NextButton", "Next", Bounds((cw - 58) / 2, ch - 44, 58, 25), {akBottom},
-             [this](TObject* s) { NextClick(s); });
-  TButton* done = MakeButton(*popup, "DoneButton", "Done", Bounds(cw - 64, ch - 44, 58, 25),
-                             {akRight, akBottom}, [this](TObject* s) { DoneClick(s); });
-  auto* memo = new TMemo(popup);
-  memo->SetName("StatusMemo");
-  memo->SetParent(popup);
-  memo->SetBounds(6, ch - 50 - memoHeight, cw - 12, memoHeight);
-  memo->SetAnchors({akLeft, akTop, akRight, akBottom});
-  memo->SetReadOnly(true);
-  memo->SetScrollBars(ssVertical);
+  Place(popup->PopupStatus, Bounds(0, ch - 19, cw, 19), {akLeft, akRight, akBottom});
+  auto* previous = static_cast<TButton*>(popup->FindComponent("PreviousButton"));
+  auto* next = static_cast<TButton*>(popup->FindComponent("NextButton"));
+  auto* done = static_cast<TButton*>(popup->FindComponent("DoneButton"));
+  auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
+  Place(previous, Bounds(6, ch - 44, 58, 25), {akLeft, akBottom});
+  previous->OnClick = [this](TObject* s) { PreviousClick(s); };
+  Place(next, Bounds((cw - 58) / 2, ch - 44, 58, 25), {akBottom});
+  next->OnClick = [this](TObject* s) { NextClick(s); };
+  Place(done, Bounds(cw - 64, ch - 44, 58, 25), {akRight, akBottom});
+  done->OnClick = [this](TObject* s) { DoneClick(s); };
+  Place(memo, Bounds(6, ch - 50 - memoHeight, cw - 12, memoHeight),
+        {akLeft, akTop, akRight, akBottom});
   if (panel != nullptr) memo->Lines()->Assign(*panel->Lines());
 
   KeepOnScreen(*popup);

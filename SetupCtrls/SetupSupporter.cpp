@@ -69,19 +69,31 @@ void TSetupSupporter::StartUp() {
   headerLabel_->Font()->SetColor(clBlack);
   headerLabel_->SetAutoSize(true);
 
-  helpForm_ = new THelpForm(main, *this);
-  techForm_ = new TTechForm(main, *this);
+  toolWindowsDue_ = true;
   bool found = true;
   if (OnGetCardString) {
+    // The card list window, shown at once, comes after them.
+    BuildToolWindows();
     AddCardListMenuItem();
     pciForm_ = new TPCIForm(main, *this);
     found = CountCards();
   } else {
     pciForm_ = nullptr;
+    // Nobody sees the help and support windows before the first tick: they are built once
+    // the main window is on the screen.
+    Application->WhenIdle(this, [this] { BuildToolWindows(); });
   }
   SetHeaderText(found);
   helpPending_ = true;
   UpdateTimer();
+}
+
+void TSetupSupporter::BuildToolWindows() {
+  if (!toolWindowsDue_) return;
+  toolWindowsDue_ = false;
+  TCustomForm* main = Application->MainForm();
+  helpForm_ = new THelpForm(main, *this);
+  techForm_ = new TTechForm(main, *this);
 }
 
 void TSetupSupporter::AddCardListMenuItem() {
@@ -185,7 +197,7 @@ void TSetupSupporter::TimerMessage() {
 
 void TSetupSupporter::TimerTick() {
   if (helpPending_) {
-    helpForm_->Show();
+    HelpForm()->Show();
     helpForm_->BringToFront();
     helpPending_ = false;
     UpdateTimer();

@@ -102,13 +102,22 @@ class TSetupSupporter : public ui::TComponent {
 
   std::vector<TCalibChannelControls>& CalibControls() { return calibControls_; }
   ui::TLabel* HeaderLabel() const { return headerLabel_; }
-  THelpForm* HelpForm() const { return helpForm_; }
-  TTechForm* TechForm() const { return techForm_; }
+  // The help and support windows. StartUp has them built once the main window is on the
+  // screen and the loop is idle; asking for one before that builds them at once.
+  THelpForm* HelpForm() {
+    BuildToolWindows();
+    return helpForm_;
+  }
+  TTechForm* TechForm() {
+    BuildToolWindows();
+    return techForm_;
+  }
   TPCIForm* PCIForm() const { return pciForm_; }
   ui::HWND TimerWindow() const { return utility_->Handle(); }
 
  private:
   void WindowProc(ui::TMessage& message);
+  void BuildToolWindows();
   void TimerMessage();
   bool CountCards();
   void AddCardListMenuItem();
@@ -128,6 +137,7 @@ class TSetupSupporter : public ui::TComponent {
   bool bSeries_ = true;
   ui::TNotifyEvent onBeginCalib_;
 
+  bool toolWindowsDue_ = false;  // started up, the help and support windows not built yet
   bool helpPending_ = false;
   bool calibrating_ = false;
   // A failed tick's report is on screen; its modal loop still delivers our timer.

@@ -1,11 +1,13 @@
-// The yardstick for start-up: the least a program can do to show a photograph on X, with Xlib
-// and libjpeg-turbo alone. It decodes the JPEG file named on its command line, maps a window
-// the photograph's size, puts the pixels in at the first exposure and writes the same mark as
-// the platform's programs do in a measurement build ("boardaid: first complete frame"). Then it
-// idles until its window is closed or it is ended. Given a size as well (WIDTHxHEIGHT), it maps
-// a window of that size instead, with the photograph at its top-left on a grey ground, and puts
-// all of the window's pixels: what any program costs that paints a window that large itself.
+// The yardstick for start-up: the least a program can do to show what the settings programs
+// show at their start, with Xlib and libjpeg-turbo alone. It decodes the JPEG file named on its
+// command line, asks the window manager for a maximised window as a real program does (the
+// _NET_WM_STATE hint before mapping), and at the first exposure after the window has its
+// maximised size puts the whole window: a menu-bar strip with its entries at the top, the
+// photograph centred on white below. Then it writes the same mark as the platform's programs do
+// in a measurement build ("boardaid: first complete frame") and idles until its window is
+// closed or it is ended.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -51,29 +53,42 @@ Photograph Decode(const std::vector<unsigned char>& data) {
   return photo;
 }
 
-// The photograph at the top-left of a grey picture of the given size.
-Photograph Enlarge(const Photograph& photo, unsigned width, unsigned height) {
+constexpr unsigned kMenuBarHeight = 20;
+constexpr unsigned char kBarGrey = 0xF0;
+
+// The window's picture: a grey menu-bar strip, then white with the photograph in its middle.
+Photograph Compose(const Photograph& photo, unsigned width, unsigned height) {
   Photograph whole;
   whole.width = width;
   whole.height = height;
-  whole.pixels.assign(static_cast<size_t>(width) * height * 4, 0xF0);
-  const unsigned rows = std::min(photo.height, height);
-  const size_t rowBytes = static_cast<size_t>(std::min(photo.width, width)) * 4;
+  whole.pixels.assign(static_cast<size_t>(width) * height * 4, 0xFF);
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  std::memset(whole.pixels.data(), kBarGrey, rowBytes * std::min(kMenuBarHeight, height));
+  const unsigned client = height > kMenuBarHeight ? height - kMenuBarHeight : 0;
+  const unsigned left = width > photo.width ? (width - photo.width) / 2 : 0;
+  const unsigned top = kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0);
+  const unsigned rows = std::min(photo.height, height - std::min(top, height));
+  const size_t copy = static_cast<size_t>(std::min(photo.width, width - left)) * 4;
   for (unsigned y = 0; y < rows; ++y) {
-    std::memcpy(whole.pixels.data() + static_cast<size_t>(y) * width * 4,
-                photo.pixels.data() + static_cast<size_t>(y) * photo.width * 4, rowBytes);
+    std::memcpy(whole.pixels.data() + static_cast<size_t>(top + y) * rowBytes + left * 4,
+                photo.pixels.data() + static_cast<size_t>(y) * photo.width * 4, copy);
   }
   return whole;
+}
+
+void AskMaximised(Display* display, Window window) {
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom values[] = {XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_VERT", False),
+                   XInternAtom(display, "_NET_WM_STATE_MAXIMIZED_HORZ", False)};
+  XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(values), 2);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  unsigned width = 0, height = 0;
-  if ((argc != 2 && argc != 3) ||
-      (argc == 3 && (std::sscanf(argv[2], "%ux%u", &width, &height) != 2 || width == 0 ||
-                     height == 0))) {
-    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg [WIDTHxHEIGHT]\n", argv[0]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg\n", argv[0]);
     return 2;
   }
   std::ifstream file(argv[1], std::ios::binary);
@@ -89,20 +104,22 @@ int main(int argc, char** argv) {
     return 1;
   }
   Photograph photo = Decode(data);
-  if (width > 0) photo = Enlarge(photo, width, height);
   int screen = DefaultScreen(display);
-  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, photo.width,
-                                      photo.height, 0, 0, BlackPixel(display, screen));
+  unsigned width = photo.width, height = photo.height + kMenuBarHeight;
+  Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
+                                      0, 0, BlackPixel(display, screen));
   XStoreName(display, window, "Reference viewer");
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
-  XSelectInput(display, window, ExposureMask);
+  AskMaximised(display, window);
+  XSelectInput(display, window, ExposureMask | StructureNotifyMask);
   XMapWindow(display, window);
-  XImage* image = XCreateImage(display, DefaultVisual(display, screen),
-                               static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
-                               reinterpret_cast<char*>(photo.pixels.data()), photo.width,
-                               photo.height, 32, static_cast<int>(photo.width * 4));
+  GC gc = DefaultGC(display, screen);
+  XSetForeground(display, gc, BlackPixel(display, screen));
+  Photograph frame;
+  XImage* image = nullptr;
   bool marked = false;
+  bool maximised = false;
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);
@@ -110,9 +127,38 @@ int main(int argc, char** argv) {
         static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow) {
       break;
     }
-    if (event.type != Expose || event.xexpose.count != 0) continue;
-    XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, photo.width,
-              photo.height);
+    if (event.type == ConfigureNotify) {
+      unsigned w = static_cast<unsigned>(event.xconfigure.width);
+      unsigned h = static_cast<unsigned>(event.xconfigure.height);
+      maximised = maximised || w != photo.width || h != photo.height + kMenuBarHeight;
+      if (w != width || h != height) {
+        width = w;
+        height = h;
+        if (image != nullptr) {
+          image->data = nullptr;
+          XDestroyImage(image);
+          image = nullptr;
+        }
+      }
+      continue;
+    }
+    // The window manager's maximising comes as a configure before or soon after the mapping;
+    // a frame for the first size would be thrown away.
+    if (event.type != Expose || event.xexpose.count != 0 || !maximised) continue;
+    if (image == nullptr) {
+      frame = Compose(photo, width, height);
+      image = XCreateImage(display, DefaultVisual(display, screen),
+                           static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
+                           reinterpret_cast<char*>(frame.pixels.data()), width, height, 32,
+                           static_cast<int>(width * 4));
+    }
+    XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
+    // The menu bar's entries, in the server's own font.
+    int x = 6;
+    for (const char* entry : {"File", "Settings", "Help"}) {
+      XDrawString(display, window, gc, x, 14, entry, static_cast<int>(std::strlen(entry)));
+      x += 8 * static_cast<int>(std::strlen(entry)) + 14;
+    }
     XSync(display, False);
     if (!marked) {
       marked = true;
@@ -120,8 +166,10 @@ int main(int argc, char** argv) {
       std::fflush(stderr);
     }
   }
-  image->data = nullptr;  // the vector owns the pixels
-  XDestroyImage(image);
+  if (image != nullptr) {
+    image->data = nullptr;  // the vector owns the pixels
+    XDestroyImage(image);
+  }
   XCloseDisplay(display);
   return 0;
 }

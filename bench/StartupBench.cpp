@@ -1,7 +1,9 @@
 // Whole-process start-up: runs each program several times on the current X display and measures
 // the time from just before exec to its "first complete frame" mark (controls/FrameMark.h; the
 // reference viewer writes the same line), its peak resident memory, and the processor time it
-// takes while idle afterwards. Prints a table with each program against the first one named.
+// takes while idle afterwards. The programs run interleaved, one after another in each round;
+// the table gives each program's median, and the median and range of its per-round ratio to the
+// first one named.
 // Start-up goes on for a moment after the first frame (the settings programs open their help
 // window 100 ms after it), so memory and idle time are taken once that moment has passed.
 //
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -133,28 +136,18 @@ double Median(std::vector<double> values) {
   return values.size() % 2 != 0 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-struct Summary {
-  double startMs, peakMiB, idleCpuPercent;
-  int failed;
-};
-
-Summary Summarize(const Program& program, int runs, int idleSeconds) {
-  std::vector<double> starts, peaks;
-  double idle = -1;
-  int failed = 0;
-  for (int i = 0; i < runs; ++i) {
-    // Idle processor time is measured once, in the last run.
-    Run run = Measure(program, i == runs - 1 ? idleSeconds : 0);
-    if (run.startMs < 0) {
-      ++failed;
-      continue;
-    }
-    starts.push_back(run.startMs);
-    peaks.push_back(run.peakMiB);
-    if (run.idleCpuPercent >= 0) idle = run.idleCpuPercent;
-  }
-  return {Median(starts), Median(peaks), idle, failed};
+std::pair<double, double> Range(const std::vector<double>& values) {
+  if (values.empty()) return {-1, -1};
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return {*low, *high};
 }
+
+// Every run of one program, and its ratio to the yardstick's run of the same round.
+struct Results {
+  std::vector<double> starts, peaks, ratios;
+  double idleCpuPercent = -1;
+  int failed = 0;
+};
 
 std::vector<std::string> Split(const std::string& command) {
   std::istringstream words(command);
@@ -183,21 +176,39 @@ int main(int argc, char** argv) {
   }
   if (programs.empty()) return 2;
   signal(SIGPIPE, SIG_IGN);
-  std::printf("| program | start to first frame, ms (median of %d) | ratio | peak RSS, MiB | "
-              "idle CPU over %d s, %% |\n|---|---:|---:|---:|---:|\n",
+  // Round by round, every program once in each, so that a machine that slows down or speeds
+  // up meanwhile weighs on all of them alike; the ratio is taken within each round.
+  std::vector<Results> results(programs.size());
+  for (int round = 0; round < runs; ++round) {
+    double yardstick = -1;
+    for (size_t p = 0; p < programs.size(); ++p) {
+      // Idle processor time is measured once, in the last round.
+      Run run = Measure(programs[p], round == runs - 1 ? idleSeconds : 0);
+      Results& r = results[p];
+      if (p == 0) yardstick = run.startMs;
+      if (run.startMs < 0) {
+        ++r.failed;
+        continue;
+      }
+      r.starts.push_back(run.startMs);
+      r.peaks.push_back(run.peakMiB);
+      if (yardstick > 0) r.ratios.push_back(run.startMs / yardstick);
+      if (run.idleCpuPercent >= 0) r.idleCpuPercent = run.idleCpuPercent;
+    }
+  }
+  std::printf("| program | start to first frame, ms (median of %d) | ratio (median of rounds) | "
+              "ratio range | peak RSS, MiB | idle CPU over %d s, %% |\n"
+              "|---|---:|---:|---:|---:|---:|\n",
               runs, idleSeconds);
-  std::fflush(stdout);
-  double yardstick = -1;
   int status = 0;
-  for (const Program& program : programs) {
-    Summary s = Summarize(program, runs, idleSeconds);
-    if (yardstick < 0) yardstick = s.startMs;
-    if (s.failed > 0) status = 1;
-    std::printf("| %s | %.1f | %.2f | %.1f | %.2f |%s\n", program.name.c_str(), s.startMs,
-                yardstick > 0 ? s.startMs / yardstick : 0.0, s.peakMiB, s.idleCpuPercent,
-                s.failed > 0 ? (" (" + std::to_string(s.failed) + " runs showed no frame)").c_str()
+  for (size_t p = 0; p < programs.size(); ++p) {
+    const Results& r = results[p];
+    auto [low, high] = Range(r.ratios);
+    if (r.failed > 0) status = 1;
+    std::printf("| %s | %.1f | %.2f | %.2f-%.2f | %.1f | %.2f |%s\n", programs[p].name.c_str(),
+                Median(r.starts), Median(r.ratios), low, high, Median(r.peaks), r.idleCpuPercent,
+                r.failed > 0 ? (" (" + std::to_string(r.failed) + " runs showed no frame)").c_str()
                              : "");
-    std::fflush(stdout);
   }
   return status;
 }

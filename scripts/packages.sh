@@ -5,7 +5,7 @@ BUILD_PACKAGES=(
   g++ make cmake pkg-config
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
-  libx11-dev
+  libx11-dev libxext-dev
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Types.h"
 
@@ -85,7 +86,9 @@ class BackendSink {
                           InputState state) = 0;
   virtual void FocusChanged(SurfaceId surface, bool focused) = 0;
   virtual void CloseRequested(SurfaceId surface) = 0;
-  virtual void Exposed(SurfaceId surface) = 0;
+  // The window system lost area (content coordinates) of the surface's pixels and needs them
+  // again.
+  virtual void Exposed(SurfaceId surface, TRect area) = 0;
   // The window manager moved or resized the surface; content is in screen coordinates.
   virtual void Configured(SurfaceId surface, TRect content) = 0;
 };
@@ -106,8 +109,9 @@ class Backend {
   // Whether pixels presented now would reach the screen: an X window shows nothing until the
   // window system has mapped it.
   virtual bool Presentable(SurfaceId) { return true; }
-  // Copies the dirty part of pixels (the whole content) to the screen.
-  virtual void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) = 0;
+  // Copies the areas of pixels (the whole content) to the screen.
+  virtual void Present(SurfaceId surface, const TBitmap& pixels,
+                       const std::vector<TRect>& areas) = 0;
 
   virtual TSize ScreenSize() = 0;
   // The frame a window of this kind gets, as far as it is known yet.

@@ -109,12 +109,38 @@ void TApplication::Run() {
 void TApplication::HandleMessage() {
   if (ProcessOne()) return;
   MarkFirstCompleteFrame(*backend_);
+  if (RunIdleWork()) return;
   Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
 }
 
 void TApplication::ProcessMessages() {
-  while (!terminated_ && ProcessOne()) {
+  while (!terminated_ && (ProcessOne() || RunIdleWork())) {
   }
+}
+
+void TApplication::WhenIdle(TComponent* owner, std::function<void()> work) {
+  if (owner != nullptr) owner->FreeNotification(this);
+  idleWork_.push_back({owner, std::move(work)});
+}
+
+bool TApplication::FramesOnScreen() const {
+  return std::all_of(screen_.forms_.begin(), screen_.forms_.end(), [](const TCustomForm* form) {
+    return !form->Visible() || (form->pixelsCurrent_ && !form->NeedsPaint());
+  });
+}
+
+bool TApplication::RunIdleWork() {
+  if (idleWork_.empty() || !FramesOnScreen()) return false;
+  std::function<void()> work = std::move(idleWork_.front().work);
+  idleWork_.pop_front();
+  Guard(work);
+  return true;
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation != opRemove) return;
+  std::erase_if(idleWork_, [&](const IdleWork& w) { return w.owner == component; });
 }
 
 bool TApplication::ProcessOne() {
@@ -370,10 +396,8 @@ void TApplication::CloseRequested(SurfaceId surface) {
   if (form != nullptr && !Blocked(*form)) form->Close();
 }
 
-void TApplication::Exposed(SurfaceId surface) {
-  if (TCustomForm* form = FormOfSurface(surface)) {
-    form->InvalidateWholeSurface();
-  }
+void TApplication::Exposed(SurfaceId surface, TRect area) {
+  if (TCustomForm* form = FormOfSurface(surface)) form->SurfaceExposed(area);
 }
 
 void TApplication::Configured(SurfaceId surface, TRect content) {

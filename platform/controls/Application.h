@@ -3,6 +3,7 @@
 // painting; the main form and ending the program; the report of exceptions that escape a
 // handler; and the screen (forms, size, pointer).
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -61,9 +62,13 @@ class TApplication : public TComponent, private BackendSink {
   bool Terminated() const { return terminated_; }
   // Runs one step of the loop; waits for an event when there is nothing to do.
   void HandleMessage();
-  // Runs the loop until nothing is left to do now (messages, input, due timers, painting),
-  // without waiting.
+  // Runs the loop until nothing is left to do now (messages, input, due timers, painting,
+  // idle work), without waiting.
   void ProcessMessages();
+  // Work that can wait until what is shown is on the screen: the loop runs it a piece at a
+  // time when it has nothing else to do and every shown form's pixels are on the screen. The
+  // work of an owner that goes away is dropped with it.
+  void WhenIdle(TComponent* owner, std::function<void()> work);
 
   // Reports an exception that escaped a handler: OnException if assigned, otherwise a message
   // box with its text.
@@ -97,7 +102,10 @@ class TApplication : public TComponent, private BackendSink {
   void InitForm(TCustomForm& form);
   bool ProcessOne();
   bool PaintForms();
+  bool FramesOnScreen() const;
+  bool RunIdleWork();
   int WaitTimeout() const;
+  void Notification(TComponent* component, TOperation operation) override;
 
   // BackendSink.
   void PointerMoved(SurfaceId surface, TPoint local) override;
@@ -110,7 +118,7 @@ class TApplication : public TComponent, private BackendSink {
                   InputState state) override;
   void FocusChanged(SurfaceId surface, bool focused) override;
   void CloseRequested(SurfaceId surface) override;
-  void Exposed(SurfaceId surface) override;
+  void Exposed(SurfaceId surface, TRect area) override;
   void Configured(SurfaceId surface, TRect content) override;
 
   TControl* TargetAt(TCustomForm& form, TPoint local) const;
@@ -133,6 +141,11 @@ class TApplication : public TComponent, private BackendSink {
   TPoint lastPressPoint_;
   SurfaceId pendingFocus_ = 0;
   int64_t pendingFocusTime_ = 0;
+  struct IdleWork {
+    TComponent* owner;
+    std::function<void()> work;
+  };
+  std::deque<IdleWork> idleWork_;
 };
 
 extern TApplication* Application;

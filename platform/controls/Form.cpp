@@ -330,6 +330,8 @@ void TCustomForm::SetVisible(bool value) {
   } else {
     DoHide();
     TWinControl::SetVisible(false);
+    // Nothing is painted while hidden: the next showing paints everything.
+    pixelsCurrent_ = false;
     if (surface_ != 0) Application->GetBackend().Show(surface_, false);
     if (Active()) {
       TCustomForm* main = Application->MainForm();
@@ -431,32 +433,69 @@ TSize TCustomForm::SurfaceSize() const {
 
 void TCustomForm::InvalidateSurface(const TRect& rect) {
   TSize size = SurfaceSize();
-  dirty_ = dirty_.Union(rect.Intersect({0, 0, size.cx, size.cy}));
+  dirty_.Add(rect.Intersect({0, 0, size.cx, size.cy}));
 }
 
 void TCustomForm::InvalidateWholeSurface() { InvalidateSurface({0, 0, INT_MAX, INT_MAX}); }
 
-bool TCustomForm::PaintPending() {
-  if (dirty_.IsEmpty() || surface_ == 0 || !Visible()) return false;
-  Backend& backend = Application->GetBackend();
-  // Pixels sent before the window system shows the window are thrown away, and the window
-  // manager may still change its size; the exposure that follows the mapping paints it.
-  if (!backend.Presentable(surface_)) return false;
+void TCustomForm::SurfaceExposed(const TRect& area) {
   TSize size = SurfaceSize();
-  if (pixels_.Width() != size.cx || pixels_.Height() != size.cy) {
-    pixels_.Reallocate(size.cx, size.cy);
-    dirty_ = {0, 0, size.cx, size.cy};
+  TRect lost = area.Intersect({0, 0, size.cx, size.cy});
+  bool current = pixelsCurrent_ && pixels_.Width() == size.cx && pixels_.Height() == size.cy;
+  if (current) {
+    resend_.Add(lost);
+  } else {
+    InvalidateSurface(lost);
   }
-  TRect dirty = dirty_;
-  dirty_ = {};
-  if (menuBar_ != nullptr && dirty.Top < MenuBarHeight()) {
+}
+
+namespace {
+// Passes one paint may take while painting goes on invalidating; a control that invalidates
+// itself at every paint gets its pixels sent after these and is painted again later.
+constexpr int kPaintPasses = 4;
+}  // namespace
+
+void TCustomForm::FitBitmap() {
+  TSize size = SurfaceSize();
+  if (pixels_.Width() == size.cx && pixels_.Height() == size.cy) return;
+  pixels_.Reallocate(size.cx, size.cy);
+  pixelsCurrent_ = false;
+  resend_.Clear();
+  dirty_.Clear();
+  dirty_.Add({0, 0, size.cx, size.cy});
+}
+
+void TCustomForm::PaintArea(const TRect& area) {
+  if (menuBar_ != nullptr && area.Top < MenuBarHeight()) {
     TRect bar{0, 0, pixels_.Width(), MenuBarHeight()};
     TCanvas canvas(pixels_, {0, 0}, bar);
     canvas.Font.Assign(GetFont());
     menuBar_->Paint(canvas, bar);
   }
-  PaintTree(pixels_, ClientOffset(), dirty);
-  backend.Present(surface_, pixels_, dirty);
+  PaintTree(pixels_, ClientOffset(), area);
+}
+
+bool TCustomForm::PaintPending() {
+  if (!NeedsPaint() || surface_ == 0 || !Visible()) return false;
+  Backend& backend = Application->GetBackend();
+  // Pixels sent before the window system shows the window are thrown away, and the window
+  // manager may still change its size; the exposure that follows the mapping paints it.
+  if (!backend.Presentable(surface_)) return false;
+  FitBitmap();
+  TRectSet send = resend_;
+  resend_.Clear();
+  // Painting may invalidate more: a control that places itself, a menu that gains entries.
+  // That is painted too before anything is sent, so that only finished frames reach the screen.
+  for (int pass = 0; pass < kPaintPasses && !dirty_.IsEmpty(); ++pass) {
+    FitBitmap();
+    TRectSet areas = dirty_;
+    dirty_.Clear();
+    for (const TRect& area : areas.Rects()) PaintArea(area);
+    send.Add(areas);
+  }
+  send.Intersect({0, 0, pixels_.Width(), pixels_.Height()});
+  backend.Present(surface_, pixels_, send.Rects());
+  pixelsCurrent_ = true;
   return true;
 }
 

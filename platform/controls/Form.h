@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "backend/Backend.h"
+#include "core/RectSet.h"
 #include "controls/WinControl.h"
 #include "graphics/Bitmap.h"
 
@@ -92,16 +93,25 @@ class TCustomForm : public TWinControl {
 
   // Window system side, used by the application.
   SurfaceId Surface() const { return surface_; }
+  // Makes the window system's window now, hidden, so that the first showing does not wait for
+  // it.
+  void PrepareSurface() { EnsureSurface(); }
   // The pixels as last painted; sized to the content at the next paint.
   TBitmap& SurfaceBitmap() { return pixels_; }
   // The content area's size: the menu bar and the client area.
   TSize SurfaceSize() const;
   void InvalidateSurface(const TRect& rect);
   void InvalidateWholeSurface();
-  bool NeedsPaint() const { return !dirty_.IsEmpty(); }
-  // Paints what was invalidated and presents it; false when there was nothing to paint or the
-  // window system cannot show it yet.
+  bool NeedsPaint() const { return !dirty_.IsEmpty() || !resend_.IsEmpty(); }
+  // The areas waiting to be painted, in surface coordinates.
+  const TRectSet& DirtyAreas() const { return dirty_; }
+  // Paints what was invalidated, again until painting leaves nothing invalid, and presents
+  // that with what the window system asked to have again; false when there was nothing to do
+  // or the window system cannot show it yet.
   bool PaintPending();
+  // The window system lost area of the window's pixels: sent again from the bitmap when that
+  // is up to date, painted otherwise.
+  void SurfaceExposed(const TRect& area);
   // The window manager moved or resized the window.
   void SurfaceConfigured(TRect content);
 
@@ -125,6 +135,8 @@ class TCustomForm : public TWinControl {
   void PlaceByPosition(TSize screen);
   void PlaceOnShow();
   void SyncSurface();
+  void FitBitmap();
+  void PaintArea(const TRect& area);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -139,7 +151,9 @@ class TCustomForm : public TWinControl {
   TRect restoredBounds_;
   SurfaceId surface_ = 0;
   TBitmap pixels_;
-  TRect dirty_;
+  bool pixelsCurrent_ = false;  // pixels_ holds what the window shows, but for dirty_
+  TRectSet dirty_;
+  TRectSet resend_;
 
   friend class TApplication;
 };

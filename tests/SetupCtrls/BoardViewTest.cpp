@@ -222,13 +222,22 @@ TEST_F(BoardViewTest, CompanionsLightTogetherAndShareOnePopup) {
   TBoardHighlight* otherCase = Ring("&baud Multiplier", Bounds(10, 100, 40, 20));
   TBoardHighlight* otherKind = Ring("&Baud Multiplier", Bounds(200, 100, 40, 20), htOptions);
   ShowForm();
-  int formsBefore = Screen().FormCount();
+  // Popup windows are made ahead while the loop is idle; one is bound to a ring when built.
+  auto bound = [] {
+    int count = 0;
+    for (int i = 0; i < Screen().FormCount(); ++i) {
+      auto* popup = dynamic_cast<TPopupForm*>(Screen().Forms(i));
+      count += popup != nullptr && popup->Highlight != nullptr;
+    }
+    return count;
+  };
+  ASSERT_EQ(bound(), 0);
   PointAtRing(*a);
   EXPECT_TRUE(a->Lit());
   EXPECT_TRUE(b->Lit());
   EXPECT_FALSE(otherCase->Lit());
   EXPECT_FALSE(otherKind->Lit());
-  EXPECT_EQ(Screen().FormCount(), formsBefore + 1);  // built once for the group
+  EXPECT_EQ(bound(), 1);  // built once for the group
   ASSERT_NE(a->Popup(), nullptr);
   EXPECT_EQ(b->Popup(), nullptr);
   // The popup is the active window: the rings of its group show the hot look.
@@ -243,7 +252,7 @@ TEST_F(BoardViewTest, CompanionsLightTogetherAndShareOnePopup) {
   // The companion that never built the popup shows it again through the relay.
   PointAtRing(*b);
   EXPECT_TRUE(a->Popup()->Visible());
-  EXPECT_EQ(Screen().FormCount(), formsBefore + 1);
+  EXPECT_EQ(bound(), 1);
 }
 
 TEST_F(BoardViewTest, PopupLaysOutTheHostedPanel) {

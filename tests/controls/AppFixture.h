@@ -66,6 +66,30 @@ class AppTest : public ::testing::Test {
     Idle();
   }
 
+  // Runs the loop a step at a time until form's first frame is on the screen.
+  void RunUntilPresented(const TCustomForm& form) {
+    for (int step = 0; step < 1000; ++step) {
+      const HeadlessBackend::Surface* shown = backend_->Find(form.Surface());
+      if (shown != nullptr && shown->presents > 0) return;
+      app_->HandleMessage();
+    }
+    ADD_FAILURE() << "the form never reached the screen";
+  }
+  // How many pixels of what form shows on the screen differ from painting all of it again.
+  int DifferenceFromRepaint(TCustomForm& form) {
+    TBitmap shown;
+    shown.Assign(backend_->Find(form.Surface())->pixels);
+    form.InvalidateWholeSurface();
+    form.PaintPending();
+    const TBitmap& again = form.SurfaceBitmap();
+    if (shown.Width() != again.Width() || shown.Height() != again.Height()) return -1;
+    int differing = 0;
+    for (int y = 0; y < again.Height(); ++y) {
+      for (int x = 0; x < again.Width(); ++x) differing += shown.Pixel(x, y) != again.Pixel(x, y);
+    }
+    return differing;
+  }
+
   HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<TApplication> app_;
   std::vector<std::string> reports_;

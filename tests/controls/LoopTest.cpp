@@ -109,5 +109,36 @@ TEST_F(LoopTest, AWindowNotYetOnTheScreenIsPaintedWhenExposedAndTheLoopSleepsMea
   EXPECT_EQ(PixelAt(*form, {5, 5}), ColorToRGB(clTeal));
 }
 
+TEST_F(LoopTest, IdleWorkWaitsForTheFirstFrameAndGivesWayToInput) {
+  backend_->HoldMapping(true);
+  TForm* form = app_->CreateForm<TForm>();
+  form->SetBounds(10, 10, 200, 150);
+  form->Show();
+  std::vector<std::string> done;
+  int presentsAtFirstWork = -1;
+  auto* gone = new TComponent(app_.get());
+  app_->WhenIdle(form, [&] {
+    done.push_back("first");
+    presentsAtFirstWork = backend_->Find(form->Surface())->presents;
+  });
+  app_->WhenIdle(gone, [&] { done.push_back("gone"); });
+  app_->WhenIdle(nullptr, [&] { done.push_back("second"); });
+  Idle();
+  EXPECT_TRUE(done.empty()) << "the form is not on the screen yet";
+  delete gone;
+
+  backend_->HoldMapping(false);
+  while (done.empty()) app_->HandleMessage();
+  EXPECT_EQ(presentsAtFirstWork, 1);
+  // One piece a step, and input that comes meanwhile goes first.
+  EXPECT_EQ(done, std::vector<std::string>{"first"});
+  backend_->MovePointer(form->ClientToScreen({5, 5}));
+  app_->HandleMessage();
+  EXPECT_EQ(done, std::vector<std::string>{"first"});
+  EXPECT_EQ(app_->MouseControl(), form);
+  app_->HandleMessage();
+  EXPECT_EQ(done, (std::vector<std::string>{"first", "second"})) << "the gone owner's work went";
+}
+
 }  // namespace
 }  // namespace ui::test

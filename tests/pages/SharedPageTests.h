@@ -244,3 +244,140 @@ TEST_F(PageTest, EveryTextFitsInEveryWindow) {
   expectFits(form_->SetSup()->HelpForm());
   expectFits(form_->SetSup()->TechForm());
 }
+
+// The program's start as the loop runs it, before anything else happens.
+class PageStartTest : public ui::test::AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    backend_->SetScreenSize({1024, 768});
+    ui::RegisterStandardControls();
+    RegisterSetupControls();
+    form_ = app_->CreateForm<TMainForm>();
+  }
+  TMainForm* form_ = nullptr;
+};
+
+// The photograph centres itself and the rings add the Settings menu while the first frame is
+// painted; that frame must show their result, not the photograph twice and a menu without it.
+TEST_F(PageStartTest, TheFirstFrameOnTheScreenIsTheFinishedOne) {
+  form_->Show();
+  RunUntilPresented(*form_);
+  EXPECT_EQ(backend_->Find(form_->Surface())->presents, 1);
+  const ui::TMenuItem& bar = *form_->MainMenu1->Items();
+  ASSERT_EQ(bar.Count(), 3);
+  EXPECT_EQ(bar.Items(1)->Caption(), "&Settings");
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}
+
+// Nobody sees the help and support windows before the first tick; building them waits until
+// the main window is on the screen.
+TEST_F(PageStartTest, TheHelpAndSupportWindowsAreBuiltAfterTheFirstFrame) {
+  form_->Show();
+  RunUntilPresented(*form_);
+  EXPECT_EQ(form_->FindComponent("HelpForm"), nullptr);
+  EXPECT_EQ(form_->FindComponent("TechForm"), nullptr);
+  Idle();
+  EXPECT_NE(form_->FindComponent("HelpForm"), nullptr);
+  EXPECT_NE(form_->FindComponent("TechForm"), nullptr);
+  EXPECT_EQ(backend_->Find(form_->Surface())->presents, 1) << "building them painted nothing";
+  EXPECT_FALSE(form_->SetSup()->HelpForm()->Visible());
+  for (int ms = 0; ms < 100; ++ms) {
+    backend_->AdvanceClock(1);
+    Idle();
+  }
+  EXPECT_TRUE(form_->SetSup()->HelpForm()->Visible()) << "shown by the first tick";
+}
+
+// The ring answers the pointer before the popup, which takes longer, is shown.
+TEST_F(PageTest, TheLitRingIsOnTheScreenBeforeItsPopupShows) {
+  for (TBoardHighlight* ring : {form_->ClockHighlight, form_->TermHighlight}) {
+    SCOPED_TRACE(ring->Name());
+    size_t from = backend_->History().size();
+    TPopupForm* popup = OpenPopup(*ring);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->Visible());
+    ui::TRect content = form_->ContentRectOnScreen();
+    ui::TPoint at = ring->ClientToScreen({0, 0});
+    ui::TRect place = ui::Bounds(at.X - content.Left, at.Y - content.Top, ring->Width(),
+                                 ring->Height());
+    const auto& history = backend_->History();
+    size_t ringShown = history.size(), popupShown = history.size();
+    for (size_t i = from; i < history.size(); ++i) {
+      const auto& h = history[i];
+      if (h.surface == form_->Surface() && h.kind == ui::HeadlessBackend::Happening::Presented &&
+          !h.area.Intersect(place).IsEmpty()) {
+        ringShown = std::min(ringShown, i);
+      }
+      if (h.surface == popup->Surface() && h.kind == ui::HeadlessBackend::Happening::Shown) {
+        popupShown = std::min(popupShown, i);
+      }
+    }
+    ASSERT_LT(popupShown, history.size());
+    EXPECT_LT(ringShown, popupShown);
+    PointAt(*form_, {2, form_->ClientHeight() - 2});
+    EXPECT_FALSE(popup->Visible());
+  }
+}
+
+// A ring's popup looks the same whether it was made ahead while the loop was idle or, when the
+// pointer came first, at the pointing.
+TEST_F(PageStartTest, PopupsMadeAheadAreTheSameAsPopupsMadeAtThePointing) {
+  struct Layout {
+    std::vector<std::string> names;
+    std::vector<ui::TRect> bounds;
+    ui::TRect window;
+    bool operator==(const Layout&) const = default;
+  };
+  auto layoutOf = [](const TPopupForm& popup) {
+    Layout l;
+    for (int i = 0; i < popup.ControlCount(); ++i) {
+      l.names.push_back(popup.Controls(i)->Name());
+      l.bounds.push_back(popup.Controls(i)->BoundsRect());
+    }
+    l.window = popup.BoundsRect();
+    return l;
+  };
+  auto popupForms = [] {
+    int count = 0;
+    for (int i = 0; i < ui::Screen().FormCount(); ++i) {
+      count += dynamic_cast<TPopupForm*>(ui::Screen().Forms(i)) != nullptr;
+    }
+    return count;
+  };
+  form_->Show();
+  RunUntilPresented(*form_);
+  // The pointer comes before the loop is idle: the clock ring's popup is made at the pointing.
+  backend_->MovePointer(form_->ClockHighlight->ClientToScreen({5, 5}));
+  while (form_->ClockHighlight->Popup() == nullptr) app_->HandleMessage();
+  EXPECT_EQ(popupForms(), 1);
+  Layout atPointing = layoutOf(*form_->ClockHighlight->Popup());
+  form_->ClockHighlight->Popup()->Close();
+  Idle();
+  // The other ring's was made ahead, hidden and not bound until the pointer reaches it.
+  EXPECT_EQ(popupForms(), 2);
+  EXPECT_EQ(form_->TermHighlight->Popup(), nullptr);
+  backend_->MovePointer(form_->TermHighlight->ClientToScreen({5, 5}));
+  Idle();
+  ASSERT_NE(form_->TermHighlight->Popup(), nullptr);
+  EXPECT_EQ(popupForms(), 2) << "the one made ahead was used";
+  form_->TermHighlight->Popup()->Close();
+  Idle();
+  EXPECT_EQ(atPointing.names,
+            (std::vector<std::string>{"ClockPanel", "PopupStatus", "PreviousButton",
+                                      "NextButton", "DoneButton", "StatusMemo"}));
+
+  // The same popup made ahead: a fresh program run whose loop gets idle first.
+  TearDown();
+  SetUp();
+  form_->Show();
+  Idle();
+  EXPECT_EQ(popupForms(), 2);
+  backend_->MovePointer(form_->ClockHighlight->ClientToScreen({5, 5}));
+  Idle();
+  ASSERT_NE(form_->ClockHighlight->Popup(), nullptr);
+  EXPECT_EQ(popupForms(), 2);
+  EXPECT_TRUE(layoutOf(*form_->ClockHighlight->Popup()) == atPointing);
+  EXPECT_EQ(form_->ClockBox->Text(), "1X")
+      << "the panel has the focus, as at a pointing that made the popup";
+}

@@ -71,7 +71,7 @@ TEST_F(X11ConnectionTest, ProtocolErrorComesBackAsAnException) {
   bitmap.SetSize(50, 40);
   std::string error;
   try {
-    backend_->Present(id, bitmap, {0, 0, 50, 40});
+    backend_->Present(id, bitmap, {{0, 0, 50, 40}});
     RunUntil([] { return false; }, 1000);
   } catch (const Exception& e) {
     error = e.what();

@@ -193,8 +193,9 @@ void RecordingSink::CloseRequested(SurfaceId surface) {
   events.push_back(r);
 }
 
-void RecordingSink::Exposed(SurfaceId surface) {
+void RecordingSink::Exposed(SurfaceId surface, TRect area) {
   Recorded r = Make(Recorded::kExpose, surface);
+  r.content = area;
   events.push_back(r);
 }
 

@@ -76,7 +76,7 @@ class RecordingSink : public BackendSink {
                   InputState state) override;
   void FocusChanged(SurfaceId surface, bool focused) override;
   void CloseRequested(SurfaceId surface) override;
-  void Exposed(SurfaceId surface) override;
+  void Exposed(SurfaceId surface, TRect area) override;
   void Configured(SurfaceId surface, TRect content) override;
 };
 

@@ -30,7 +30,7 @@ TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) 
   TBitmap bitmap;
   bitmap.SetSize(64, 48);
   Fill(bitmap, 0);
-  backend_->Present(id, bitmap, {0, 0, 64, 48});
+  backend_->Present(id, bitmap, {{0, 0, 64, 48}});
   const std::vector<TPoint> probes = {{0, 0}, {63, 0}, {0, 47}, {63, 47}, {31, 20}, {10, 40}};
   auto showing = [&](int seed, const std::vector<TPoint>& points) {
     for (TPoint p : points) {
@@ -44,11 +44,41 @@ TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) 
   }
 
   Fill(bitmap, 100);
-  backend_->Present(id, bitmap, {8, 6, 24, 20});
+  backend_->Present(id, bitmap, {{8, 6, 24, 20}});
   EXPECT_TRUE(RunUntil([&] { return showing(100, {{8, 6}, {23, 6}, {8, 19}, {23, 19}}); }))
       << "the dirty part shows the new pixels";
   EXPECT_TRUE(showing(0, {{7, 6}, {24, 6}, {8, 5}, {8, 20}, {0, 0}, {63, 47}}))
       << "pixels outside the dirty part were copied";
+}
+
+// Window-sized puts take the shared memory path where the server offers it; one put after
+// another must show the newer pixels, never a mix.
+TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
+  WindowId window = 0;
+  SurfaceId id = ShowSurface(Titled("Large"), Bounds(20, 20, 400, 300), &window);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kExpose && r.surface == id; });
+  }));
+  TBitmap bitmap;
+  bitmap.SetSize(400, 300);
+  for (int seed : {0, 40, 80}) {
+    Fill(bitmap, seed);
+    backend_->Present(id, bitmap, {{0, 0, 400, 300}});
+  }
+  Fill(bitmap, 120);
+  backend_->Present(id, bitmap, {{0, 0, 200, 300}, {200, 150, 400, 300}});
+  const std::vector<TPoint> newest = {{0, 0}, {199, 299}, {100, 150}, {399, 299}, {200, 150}};
+  const std::vector<TPoint> older = {{399, 0}, {200, 149}, {300, 10}};
+  EXPECT_TRUE(RunUntil([&] {
+    for (TPoint p : newest) {
+      if (observer_->Pixel(window, p.X, p.Y) != Pattern(p.X, p.Y, 120)) return false;
+    }
+    return true;
+  }));
+  for (TPoint p : older) {
+    EXPECT_EQ(observer_->Pixel(window, p.X, p.Y), Pattern(p.X, p.Y, 80)) << p.X << "," << p.Y;
+  }
 }
 
 }  // namespace

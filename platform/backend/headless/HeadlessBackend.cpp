@@ -1,6 +1,7 @@
 #include "backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ui {
 
@@ -162,6 +163,7 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   s.visible = visible;
   s.mapped = visible && !mappingHeld_;
   if (visible) {
+    history_.push_back({surface, Happening::Shown, s.content});
     Restack(surface);
   } else if (focused_ == surface) {
     FocusSurface(0);
@@ -176,8 +178,12 @@ void HeadlessBackend::HoldMapping(bool held) {
   for (auto& [id, s] : surfaces_) {
     if (!s.visible || s.mapped) continue;
     s.mapped = true;
-    events_.push_back([id = id](BackendSink& sink) { sink.Exposed(id); });
+    Expose(id, {0, 0, s.content.Width(), s.content.Height()});
   }
+}
+
+void HeadlessBackend::Expose(SurfaceId surface, TRect area) {
+  events_.push_back([surface, area](BackendSink& sink) { sink.Exposed(surface, area); });
 }
 
 void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }
@@ -187,9 +193,26 @@ void HeadlessBackend::Focus(SurfaceId surface) {
   FocusSurface(surface);
 }
 
-void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels, const TRect&) {
+void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels,
+                              const std::vector<TRect>& areas) {
   Surface& s = surfaces_.at(surface);
-  s.pixels.Assign(pixels);
+  if (s.pixels.Width() != pixels.Width() || s.pixels.Height() != pixels.Height()) {
+    s.pixels.SetSize(pixels.Width(), pixels.Height());
+  }
+  TRect whole{0, 0, pixels.Width(), pixels.Height()};
+  TRect around;
+  for (const TRect& area : areas) around = around.Union(area.Intersect(whole));
+  history_.push_back({surface, Happening::Presented, around});
+  for (const TRect& area : areas) {
+    TRect r = area.Intersect(whole);
+    if (r.IsEmpty()) continue;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+      std::memcpy(s.pixels.ScanLine(y) + r.Left * 4, pixels.ScanLine(y) + r.Left * 4,
+                  static_cast<size_t>(r.Width()) * 4);
+    }
+    s.pixelsSent += static_cast<int64_t>(r.Width()) * r.Height();
+  }
+  s.lastAreas = areas;
   ++s.presents;
 }
 

@@ -21,8 +21,19 @@ class HeadlessBackend : public Backend {
     TRect content;
     bool visible = false;
     bool mapped = false;  // shown and taken on by the window manager
-    TBitmap pixels;  // what was last presented
+    TBitmap pixels;  // what reached the screen: each present copies only its areas
     int presents = 0;
+    std::vector<TRect> lastAreas;  // the areas of the last present
+    int64_t pixelsSent = 0;  // how many pixels all presents together copied
+  };
+
+  // What reached the screen, in order: a surface shown, or pixels presented (area is the
+  // smallest rectangle around them).
+  struct Happening {
+    enum Kind { Shown, Presented };
+    SurfaceId surface;
+    Kind kind;
+    TRect area;
   };
 
   HeadlessBackend();
@@ -43,6 +54,9 @@ class HeadlessBackend : public Backend {
   // While held, surfaces shown are not yet on the screen, as with a window manager still busy
   // taking them on; letting go puts them there and exposes them.
   void HoldMapping(bool held);
+  // The window system lost area (content coordinates) of a shown surface, as when a window
+  // that lay over it goes away, and asks the program for those pixels.
+  void Expose(SurfaceId surface, TRect area);
 
   const Surface* Find(SurfaceId surface) const;
   // Visible surfaces, bottom first.
@@ -52,6 +66,7 @@ class HeadlessBackend : public Backend {
   SurfaceId SurfaceAt(TPoint screen) const;
   // The presented pixel at a screen point of the topmost visible surface, as $00BBGGRR.
   uint32_t ScreenPixel(TPoint screen) const;
+  const std::vector<Happening>& History() const { return history_; }
   bool Grabbed() const { return grab_ != 0; }
 
   // Backend.
@@ -63,7 +78,8 @@ class HeadlessBackend : public Backend {
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
   bool Presentable(SurfaceId surface) override { return surfaces_.at(surface).mapped; }
-  void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
+  void Present(SurfaceId surface, const TBitmap& pixels,
+               const std::vector<TRect>& areas) override;
   TSize ScreenSize() override { return screen_; }
   FrameExtents Extents(SurfaceKind kind) override;
   FrameExtents SurfaceExtents(SurfaceId surface) override;
@@ -92,6 +108,7 @@ class HeadlessBackend : public Backend {
   std::string clipboard_;
   int64_t now_ = 0;
   bool mappingHeld_ = false;
+  std::vector<Happening> history_;
 };
 
 }  // namespace ui

@@ -113,7 +113,8 @@ X11Backend::X11Backend(Display* display, std::string programClass, std::vector<l
       trap_(display, [this](const XErrorEvent& error) { return Harmless(error); }),
       atoms_(display, screen_),
       utilityWindow_(CreateUtilityWindow(display, root_)),
-      clipboard_(display, atoms_, utilityWindow_) {
+      clipboard_(display, atoms_, utilityWindow_),
+      shared_(display) {
   XVisualInfo visual = ChooseVisual(display_, screen_);
   visual_ = visual.visual;
   depth_ = visual.depth;
@@ -135,6 +136,7 @@ X11Backend::~X11Backend() {
   XDestroyWindow(display_, utilityWindow_);
   XFreeGC(display_, gc_);
   XFreeColormap(display_, colormap_);
+  shared_.Release();
   XCloseDisplay(display_);
 }
 
@@ -147,7 +149,8 @@ X11Backend::Surface& X11Backend::Get(SurfaceId surface) {
 }
 
 // Errors that come from the window system's timing rather than from a fault of ours.
-bool X11Backend::Harmless(const XErrorEvent& error) const {
+bool X11Backend::Harmless(const XErrorEvent& error) {
+  if (shared_.HandleError(error)) return true;
   // A window we or the window manager destroyed while a request about it was on its way.
   bool gone = (error.error_code == BadWindow || error.error_code == BadDrawable) &&
               byWindow_.count(error.resourceid) == 0 && error.resourceid != utilityWindow_;
@@ -426,10 +429,16 @@ bool X11Backend::Presentable(SurfaceId surface) {
   return Get(surface).mapState == MapState::Mapped;
 }
 
-void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) {
+void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
+                         const std::vector<TRect>& areas) {
   Surface& s = Get(surface);
-  TRect area = dirty.Intersect({0, 0, pixels.Width(), pixels.Height()});
-  if (area.IsEmpty()) return;
+  TRect whole{0, 0, pixels.Width(), pixels.Height()};
+  std::vector<TRect> cut;
+  for (const TRect& area : areas) {
+    TRect r = area.Intersect(whole);
+    if (!r.IsEmpty()) cut.push_back(r);
+  }
+  if (cut.empty()) return;
   // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
   XImage image{};
   image.width = pixels.Width();
@@ -447,8 +456,14 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels, const TRect& 
   image.green_mask = kGreen;
   image.blue_mask = kBlue;
   XInitImage(&image);
-  XPutImage(display_, s.window, gc_, &image, area.Left, area.Top, area.Left, area.Top,
-            static_cast<unsigned>(area.Width()), static_cast<unsigned>(area.Height()));
+  if (shared_.Suits(pixels, cut)) {
+    shared_.Put(s.window, gc_, pixels, image, cut);
+  } else {
+    for (const TRect& r : cut) {
+      XPutImage(display_, s.window, gc_, &image, r.Left, r.Top, r.Left, r.Top,
+                static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
+    }
+  }
   if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
   Done();
 }

@@ -15,6 +15,7 @@
 #include "backend/x11/XClipboard.h"
 #include "backend/x11/XErrorTrap.h"
 #include "backend/x11/XProperties.h"
+#include "backend/x11/XSharedPixels.h"
 
 namespace ui::x11 {
 
@@ -32,7 +33,8 @@ class X11Backend final : public Backend {
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
   bool Presentable(SurfaceId surface) override;
-  void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
+  void Present(SurfaceId surface, const TBitmap& pixels,
+               const std::vector<TRect>& areas) override;
   TSize ScreenSize() override;
   FrameExtents Extents(SurfaceKind kind) override;
   FrameExtents SurfaceExtents(SurfaceId surface) override;
@@ -73,7 +75,7 @@ class X11Backend final : public Backend {
   void PlaceAgainIfFrameChanged(Surface& s);
   void Activate(const Surface& s);
   void KeepLayers();
-  bool Harmless(const XErrorEvent& error) const;
+  bool Harmless(const XErrorEvent& error);
   // Sends what is buffered and raises an X error that has come back.
   void Done();
 
@@ -114,6 +116,7 @@ class X11Backend final : public Backend {
   // Never shown: owns the clipboard, leads the window group and carries the user time.
   Window utilityWindow_ = None;
   XClipboard clipboard_;
+  XSharedPixels shared_;
 
   std::map<SurfaceId, Surface> surfaces_;
   std::map<Window, SurfaceId> byWindow_;

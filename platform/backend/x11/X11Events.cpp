@@ -84,7 +84,7 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
 }
 
 bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
-  if (clipboard_.HandleEvent(event)) return false;
+  if (clipboard_.HandleEvent(event) || shared_.HandleEvent(event)) return false;
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
     return false;
@@ -118,10 +118,11 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       sink.FocusChanged(id, focus.type == FocusIn);
       return true;
     }
-    case Expose:
-      if (event.xexpose.count != 0) return false;
-      sink.Exposed(id);
+    case Expose: {
+      const XExposeEvent& e = event.xexpose;
+      sink.Exposed(id, Bounds(e.x, e.y, e.width, e.height));
       return true;
+    }
     case ConfigureNotify:
       return DeliverConfigure(event, id, sink);
     case MapNotify:

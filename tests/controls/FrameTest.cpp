@@ -1,0 +1,157 @@
+// What reaches the screen: only finished frames, exposed areas sent again from the kept
+// pixels without painting, and changes far apart sent as separate small areas.
+
+#include "AppFixture.h"
+#include "controls/Form.h"
+#include "controls/GraphicControl.h"
+#include "controls/Menus.h"
+#include "controls/Panel.h"
+
+namespace ui::test {
+namespace {
+
+class TSwatch : public TGraphicControl {
+ public:
+  TSwatch(TComponent* owner, TColor colour) : TGraphicControl(owner), colour_(colour) {}
+  void Paint() override {
+    Canvas().Brush.Color = colour_;
+    Canvas().FillRect(ClientRect());
+    ++paints;
+  }
+  int paints = 0;
+
+ private:
+  TColor colour_;
+};
+
+// Centres itself on its parent at its first paint and adds a menu entry, as the board
+// photograph and its rings do.
+class TSettling : public TCustomPanel {
+ public:
+  TSettling(TComponent* owner, TMainMenu* menu) : TCustomPanel(owner), menu_(menu) {}
+  void Paint() override {
+    TCustomPanel::Paint();
+    SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(),
+              Height());
+    if (menu_ != nullptr && menu_->Items()->Count() < 3) {
+      auto* item = new TMenuItem(menu_);
+      item->SetCaption("&Settings");
+      menu_->Items()->Insert(1, item);
+    }
+  }
+
+ private:
+  TMainMenu* menu_;
+};
+
+class FrameTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    form_ = app_->CreateForm<TForm>();
+    form_->SetColor(clWhite);
+    form_->SetBounds(0, 0, 400, 300);
+  }
+  const HeadlessBackend::Surface& Shown() const { return *backend_->Find(form_->Surface()); }
+  TSwatch* AddSwatch(TColor colour, TRect bounds) {
+    auto* swatch = new TSwatch(form_, colour);
+    swatch->SetParent(form_);
+    swatch->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
+    return swatch;
+  }
+  void ExpectFirstFrameIsFinished() {
+    form_->Show();
+    RunUntilPresented(*form_);
+    EXPECT_EQ(Shown().presents, 1);
+    EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+  }
+  TForm* form_ = nullptr;
+};
+
+TEST_F(FrameTest, AControlThatMovesWhilePaintingIsNotShownAtItsOldPlace) {
+  auto* panel = new TSettling(form_, nullptr);
+  panel->SetParent(form_);
+  panel->SetBevelOuter(bvNone);
+  panel->SetColor(clRed);
+  panel->SetBounds(0, 0, 60, 40);
+  ExpectFirstFrameIsFinished();
+  EXPECT_EQ(PixelAt(*form_, {5, 5}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*panel, {30, 20}), ColorToRGB(clRed));
+}
+
+TEST_F(FrameTest, AMenuThatGainsAnEntryWhilePaintingShowsItInTheFirstFrame) {
+  auto* menu = new TMainMenu(form_);
+  for (const char* caption : {"&File", "&Help"}) {
+    auto* item = new TMenuItem(menu);
+    item->SetCaption(caption);
+    menu->Items()->Add(item);
+  }
+  form_->SetMenu(menu);
+  auto* panel = new TSettling(form_, menu);
+  panel->SetParent(form_);
+  panel->SetBevelOuter(bvNone);
+  panel->SetBounds(100, 100, 60, 40);
+  ExpectFirstFrameIsFinished();
+  EXPECT_EQ(menu->Items()->Count(), 3);
+}
+
+TEST_F(FrameTest, AnExposedAreaIsSentAgainWithoutPainting) {
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  ASSERT_EQ(Shown().presents, 1);
+  int paints = swatch->paints;
+  int64_t sent = Shown().pixelsSent;
+  const TRect lost{20, 30, 70, 50};
+  backend_->Expose(form_->Surface(), lost);
+  Idle();
+  EXPECT_EQ(swatch->paints, paints);
+  EXPECT_EQ(Shown().presents, 2);
+  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{lost}));
+  EXPECT_EQ(Shown().pixelsSent - sent, lost.Width() * lost.Height());
+  EXPECT_EQ(PixelAt(*swatch, {20, 20}), ColorToRGB(clBlue));
+}
+
+TEST_F(FrameTest, AnExposureAfterAResizeOrWhatIsStillInvalidIsPainted) {
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  int paints = swatch->paints;
+  // Invalid and exposed at once: painted once, sent once.
+  swatch->Invalidate();
+  backend_->Expose(form_->Surface(), {0, 0, 50, 50});
+  Idle();
+  EXPECT_EQ(swatch->paints, paints + 1);
+  EXPECT_EQ(Shown().presents, 2);
+
+  // The window grew: the kept pixels are the old size's, so everything is painted.
+  form_->SetBounds(0, 0, 420, 320);
+  backend_->Expose(form_->Surface(), {0, 0, 20, 20});
+  Idle();
+  EXPECT_EQ(swatch->paints, paints + 2);
+  TSize size = form_->SurfaceSize();
+  const std::vector<TRect> whole{{0, 0, size.cx, size.cy}};
+  EXPECT_EQ(Shown().lastAreas, whole);
+}
+
+TEST_F(FrameTest, ChangesAtOppositeCornersAreSentAsTwoSmallAreas) {
+  TSize size = form_->SurfaceSize();
+  TSwatch* topLeft = AddSwatch(clRed, {0, 0, 30, 30});
+  TSwatch* bottomRight = AddSwatch(clLime, {size.cx - 30, size.cy - 30, size.cx, size.cy});
+  TSwatch* between = AddSwatch(clBlue, {150, 100, 250, 200});
+  form_->Show();
+  Idle();
+  int paintsBetween = between->paints;
+  int64_t sent = Shown().pixelsSent;
+  topLeft->Invalidate();
+  bottomRight->Invalidate();
+  Idle();
+  EXPECT_EQ(between->paints, paintsBetween);
+  EXPECT_EQ(Shown().lastAreas.size(), 2u);
+  EXPECT_EQ(Shown().pixelsSent - sent, 2 * 30 * 30);
+  EXPECT_EQ(PixelAt(*topLeft, {1, 1}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*bottomRight, {28, 28}), ColorToRGB(clLime));
+}
+
+}  // namespace
+}  // namespace ui::test
