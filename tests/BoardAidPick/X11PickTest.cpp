@@ -1,6 +1,7 @@
-// The selector as a user meets it: the real program in a folder of its own under Xvfb and
-// openbox, with a settings program beside it (the real one when it is built, else a stand-in
-// of our platform whose window is normal) and the low-profile one missing.
+// The selector as a user meets it: the real program in a folder of its own under Xvfb, on each
+// desktop of the window manager matrix, with a settings program beside it (the real one when it
+// is built, else a stand-in of our platform whose window is normal) and the low-profile one
+// missing. A quick double click on a photograph starts the settings program once.
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -31,11 +32,19 @@ std::string SettingsProgram() {
   return fs::exists(built) ? built.string() : STANDIN_SETTINGS;
 }
 
-class X11PickTest : public X11WmTest {
+class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop> {
  protected:
   void SetUp() override {
-    X11WmTest::SetUp();
+    X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    const Desktop& desktop = GetParam();
+    if (desktop.manager != nullptr && !ProgramInstalled(desktop.manager->program)) {
+      GTEST_SKIP() << desktop.manager->program << " is not installed";
+    }
+    if (desktop.arrival == Arrival::FromTheStart ||
+        desktop.arrival == Arrival::KilledAndRestarted) {
+      ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
+    }
     // Programs orphaned while the test runs become the test's children, so that it sees the
     // selector hand the started program on, and can end it.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -53,7 +62,7 @@ class X11PickTest : public X11WmTest {
     }
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
-    X11WmTest::TearDown();
+    X11Test::TearDown();
   }
 
   // Processes running a file of the test's folder.
@@ -79,10 +88,11 @@ class X11PickTest : public X11WmTest {
     return parent;
   }
 
-  std::vector<WindowId> ClientWindows() const {
+  // The windows shown on the root now, frames of a window manager included.
+  std::vector<WindowId> ShownWindows() const {
     std::vector<WindowId> windows;
-    for (long w : observer_->Longs(observer_->Root(), "_NET_CLIENT_LIST")) {
-      windows.push_back(static_cast<WindowId>(w));
+    for (WindowId w : observer_->RootChildren()) {
+      if (observer_->Viewable(w)) windows.push_back(w);
     }
     return windows;
   }
@@ -93,17 +103,37 @@ class X11PickTest : public X11WmTest {
     observer_->ButtonEvent(button, true);
     observer_->ButtonEvent(button, false);
   }
-  bool Maximised(WindowId window) const {
-    auto states = observer_->AtomNames(window, "_NET_WM_STATE");
-    auto has = [&](const char* s) { return std::find(states.begin(), states.end(), s) != states.end(); };
-    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+  // A window of a program other than the selector that fills the screen's width, frame and all.
+  WindowId ScreenWideWindowBesides(WindowId selector) const {
+    for (WindowId top : observer_->RootChildren()) {
+      if (!observer_->Viewable(top) || observer_->OnRoot(top).Width() < kScreenWidth) continue;
+      for (const char* title : {"Setup", "Stand-in settings"}) {
+        WindowId w = observer_->FindByTitle(title);
+        if (w != 0 && w != selector && observer_->TopLevelOf(w) == top) return w;
+      }
+    }
+    return 0;
+  }
+  bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
+  // Brings the window manager in as the desktop has it arrive once the selector is up.
+  void ArriveWindowManager(WindowId selector) {
+    const Desktop& desktop = GetParam();
+    if (desktop.arrival == Arrival::KilledAndRestarted) {
+      windowManager_.Kill();
+      ASSERT_TRUE(RunUntil([&] { return !Managed(selector); })) << "not back on the root";
+    }
+    if (desktop.arrival == Arrival::AfterTheProgram ||
+        desktop.arrival == Arrival::KilledAndRestarted) {
+      ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
+      ASSERT_TRUE(RunUntil([&] { return Managed(selector); })) << "not taken on";
+    }
   }
 
   fs::path folder_;
   ChildProcess selector_;
 };
 
-TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsMaximised) {
+TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUpperOnce) {
   // Started from another current folder: the test's own.
   selector_.Start({(folder_ / "BoardAidPick.exe").string()});
   WindowId selector = 0;
@@ -112,38 +142,51 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
     return selector != 0 && observer_->Viewable(selector) &&
            observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
   }, 10000)) << "the selector's window did not appear";
-  TRect inside = observer_->OnRoot(selector);
-  EXPECT_EQ(inside.Width(), 497);
-  EXPECT_EQ(inside.Height(), 425);
-  TRect outside = observer_->OnRoot(observer_->TopLevelOf(selector));
-  EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
-  EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
+  ArriveWindowManager(selector);
+  ASSERT_FALSE(HasFatalFailure());
+  // Window managers that tile give it the whole screen; one that comes later frames it where
+  // it stands.
+  const Desktop& desktop = GetParam();
+  if (desktop.manager == nullptr || !desktop.manager->tiles) {
+    TRect inside = observer_->OnRoot(selector);
+    EXPECT_EQ(inside.Width(), 497);
+    EXPECT_EQ(inside.Height(), 425);
+  }
+  if (desktop.arrival == Arrival::FromTheStart && !desktop.manager->tiles) {
+    TRect outside = observer_->OnRoot(observer_->TopLevelOf(selector));
+    EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
+    EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
+  }
 
   // BoardAidSlim.exe is not there: the window stays as it was, panel raised, nothing new.
-  std::vector<WindowId> before = ClientWindows();
+  std::vector<WindowId> before = ShownWindows();
   Click(selector, kLowerPhotograph, 1);
   EXPECT_FALSE(selector_.Ended(1000)) << "the selector ended";
   EXPECT_TRUE(observer_->Viewable(selector));
   EXPECT_TRUE(RunUntil([&] {
     return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
   })) << "the lower panel did not come back up";
-  EXPECT_EQ(ClientWindows(), before) << "a window appeared";
+  EXPECT_EQ(ShownWindows(), before) << "a window appeared";
 
-  Click(selector, kUpperPhotograph, 1);
+  // Two clicks 10 ms apart, timed by the server.
+  TRect place = observer_->OnRoot(selector);
+  observer_->MovePointer(place.Left + kUpperPhotograph.X, place.Top + kUpperPhotograph.Y);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  observer_->ButtonEvent(1, true, 10);
+  observer_->ButtonEvent(1, false);
   EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
-  WindowId settings = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    for (WindowId w : ClientWindows()) {
-      if (observer_->Viewable(w) && Maximised(w)) settings = w;
-    }
-    return settings != 0;
-  }, 10000)) << "no maximised window of the settings program";
-  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(settings).Width() == kScreenWidth; }));
+  EXPECT_TRUE(RunUntil([&] { return ScreenWideWindowBesides(selector) != 0; }, 10000))
+      << "no window of the settings program filling the screen";
+  // Whatever the selector started, it started before it ended.
   std::vector<pid_t> running = ProgramsFromFolder();
   ASSERT_EQ(running.size(), 1u) << "only the settings program runs from the folder";
   EXPECT_EQ(ParentOf(running.front()), getpid()) << "not handed on when the selector ended";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11PickTest, ::testing::ValuesIn(Desktops()),
+                         [](const auto& param) { return DesktopName(param.param); });
 
 }  // namespace
 }  // namespace ui::test
