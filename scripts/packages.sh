@@ -9,7 +9,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb openbox xdotool
-  metacity i3-wm xfwm4 dbus-daemon  # the desktop matrix; xfwm4 keeps its settings on D-Bus
+  metacity i3-wm xfwm4 dbus-daemon  # other window managers the X11 tests run under; xfwm4 in a D-Bus session
   desktop-file-utils dpkg-dev
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )

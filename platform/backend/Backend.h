@@ -18,7 +18,8 @@ using SurfaceId = uint32_t;
 
 enum class SurfaceKind {
   Normal,   // an ordinary window with a frame
-  Tool,     // a utility window with a small frame
+  Tool,     // a utility window with a small frame and only a close box
+  Dialog,   // a dialog box: a frame with only a close box, above its owner
   Popup,    // a frameless override-redirect window: drop-down menus and lists
 };
 
@@ -28,9 +29,19 @@ struct SurfaceHints {
   bool stayOnTop = false;
   bool maximized = false;
   bool resizable = true;
+  bool modal = false;  // the rest of the program waits for this window
   SurfaceId transientFor = 0;
   TSize minContentSize;  // the smallest content size the user may drag the window to
+  // Where a maximised window's content goes when the user restores it; empty: where it is.
+  TRect restoredContent;
 };
+
+// Stacking layers, lowest first: popups stay above stay-on-top windows, which stay above the
+// rest. Each backend keeps them where no window manager does.
+inline int StackingLayer(const SurfaceHints& hints) {
+  if (hints.kind == SurfaceKind::Popup) return 2;
+  return hints.stayOnTop ? 1 : 0;
+}
 
 // Frame thickness around a surface's content, as the window manager draws it.
 struct FrameExtents {
@@ -95,9 +106,15 @@ class Backend {
   virtual void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) = 0;
 
   virtual TSize ScreenSize() = 0;
+  // The frame a window of this kind gets, as far as it is known yet.
   virtual FrameExtents Extents(SurfaceKind kind) = 0;
+  // The frame around this surface: its own once the window manager has told it, else its
+  // kind's. When it changes, the backend reports the surface as configured.
+  virtual FrameExtents SurfaceExtents(SurfaceId surface) = 0;
   virtual TPoint PointerPosition() = 0;
   // Keeps pointer events going to surface while a drop-down is open, wherever the pointer is.
+  // A grab that another program holds on to is given up after a short while: the drop-down
+  // then works without it.
   virtual void GrabPointer(SurfaceId surface) = 0;
   virtual void UngrabPointer() = 0;
 

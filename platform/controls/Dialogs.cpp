@@ -363,8 +363,9 @@ int MessageBox(const std::string& text, const std::string& caption, unsigned fla
   auto box = std::make_unique<TMessageForm>(text, caption, flags);
   TCustomForm* previousActive = Application->Screen().ActiveForm();
   TCustomForm* outerModal = Application->ModalForm();
-  box->Show();
+  // Modal before it is shown, so that the window goes up as a modal dialog.
   Application->SetModalForm(box.get());
+  box->Show();
   box->SetFocus();
   Application->RunModal([&box] { return box->Result() != 0 || !box->Visible(); });
   const int result = box->Result() != 0 ? box->Result() : box->CancelResult();

@@ -141,13 +141,19 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 int TCustomForm::MenuBarHeight() const { return menu_ != nullptr ? TMenuBar::kHeight : 0; }
 
 SurfaceKind TCustomForm::SurfaceKindForForm() const {
-  return (borderStyle_ == bsToolWindow || borderStyle_ == bsSizeToolWin) ? SurfaceKind::Tool
-                                                                         : SurfaceKind::Normal;
+  switch (borderStyle_) {
+    case bsToolWindow:
+    case bsSizeToolWin: return SurfaceKind::Tool;
+    case bsDialog: return SurfaceKind::Dialog;
+    default: return SurfaceKind::Normal;
+  }
 }
 
 FrameExtents TCustomForm::Extents() const {
   if (Application == nullptr || borderStyle_ == bsNone) return {};
-  return Application->GetBackend().Extents(SurfaceKindForForm());
+  Backend& backend = Application->GetBackend();
+  // A window's own frame can differ from its kind's: a maximised one loses its borders.
+  return surface_ != 0 ? backend.SurfaceExtents(surface_) : backend.Extents(SurfaceKindForForm());
 }
 
 TRect TCustomForm::ClientRect() const {
@@ -231,7 +237,12 @@ SurfaceHints TCustomForm::Hints() const {
   h.resizable = borderStyle_ == bsSizeable || borderStyle_ == bsSizeToolWin;
   TCustomForm* main = Application != nullptr ? Application->MainForm() : nullptr;
   if (main != nullptr && main != this) h.transientFor = main->surface_;
+  h.modal = Application != nullptr && Application->ModalForm() == this;
   FrameExtents e = Extents();
+  if (h.maximized && !restoredBounds_.IsEmpty()) {
+    const TRect& r = restoredBounds_;
+    h.restoredContent = {r.Left + e.left, r.Top + e.top, r.Right - e.right, r.Bottom - e.bottom};
+  }
   auto* self = const_cast<TCustomForm*>(this);
   h.minContentSize = {std::max(0, self->Constraints()->MinWidth() - e.left - e.right),
                       std::max(0, self->Constraints()->MinHeight() - e.top - e.bottom)};
@@ -254,11 +265,20 @@ void TCustomForm::SyncSurface() {
 
 void TCustomForm::PlaceOnShow() {
   TSize screen = Application->GetBackend().ScreenSize();
-  if (windowState_ == wsMaximized) {
-    if (restoredBounds_.IsEmpty()) restoredBounds_ = BoundsRect();
+  // A window shown maximised first takes its designed place, which restoring brings back.
+  const bool maximized = windowState_ == wsMaximized;
+  if (maximized && !restoredBounds_.IsEmpty()) {
     SetBounds(0, 0, screen.cx, screen.cy);
     return;
   }
+  PlaceByPosition(screen);
+  if (maximized) {
+    restoredBounds_ = BoundsRect();
+    SetBounds(0, 0, screen.cx, screen.cy);
+  }
+}
+
+void TCustomForm::PlaceByPosition(TSize screen) {
   auto centreOn = [&](TRect area) {
     SetBounds(area.Left + (area.Width() - Width()) / 2, area.Top + (area.Height() - Height()) / 2,
               Width(), Height());

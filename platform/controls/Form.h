@@ -120,6 +120,7 @@ class TCustomForm : public TWinControl {
   static bool OfferDialogKey(TWinControl& container, Key key);
   SurfaceHints Hints() const;
   void EnsureSurface();
+  void PlaceByPosition(TSize screen);
   void PlaceOnShow();
   void SyncSurface();
 

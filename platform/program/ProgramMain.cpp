@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "backend/x11/X11Backend.h"
 #include "controls/Application.h"
@@ -14,6 +15,11 @@
 namespace ui {
 
 namespace {
+
+// The program's icon for window managers, in the layout CreateX11Backend takes.
+const std::vector<uint32_t> kIcon = {
+#include "program/BoardAidIcon.inc"
+};
 
 // A program started from a desktop menu has nobody reading its error output: say it in a box
 // too, while the display is there.
@@ -40,7 +46,7 @@ int RunProgram(const std::string& programClass,
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
   try {
-    app = std::make_unique<TApplication>(CreateX11Backend(programClass));
+    app = std::make_unique<TApplication>(CreateX11Backend(programClass, kIcon));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
     return 1;

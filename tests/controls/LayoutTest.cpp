@@ -95,5 +95,36 @@ TEST_F(LayoutTest, MaximisedFormFillsTheScreen) {
   EXPECT_EQ(surface->content, form_->ContentRectOnScreen());
 }
 
+// A form shown maximised keeps its designed size, placed by its position rule, as the place the
+// window manager restores it to and the place it goes back to when no longer maximised.
+TEST_F(LayoutTest, MaximisedFormIsRestoredToItsDesignedSizeAndPlace) {
+  struct Case {
+    TPosition position;
+    TRect restored;
+  };
+  const Case cases[] = {{poScreenCenter, Bounds((1280 - 831) / 2, (1024 - 645) / 2, 831, 645)},
+                        {poDesigned, Bounds(10, 20, 831, 645)}};
+  backend_->SetScreenSize({1280, 1024});
+  for (const Case& c : cases) {
+    auto* form = app_->CreateForm<TForm>();
+    form->SetBounds(10, 20, 831, 645);
+    form->SetPosition(c.position);
+    form->SetWindowState(wsMaximized);
+    form->Show();
+    Idle();
+    EXPECT_EQ(form->BoundsRect(), (TRect{0, 0, 1280, 1024}));
+    const auto* surface = backend_->Find(form->Surface());
+    ASSERT_NE(surface, nullptr);
+    FrameExtents e = backend_->SurfaceExtents(form->Surface());
+    const TRect& r = c.restored;
+    EXPECT_EQ(surface->hints.restoredContent,
+              (TRect{r.Left + e.left, r.Top + e.top, r.Right - e.right, r.Bottom - e.bottom}));
+    form->SetWindowState(wsNormal);
+    EXPECT_EQ(form->BoundsRect(), c.restored);
+    EXPECT_FALSE(backend_->Find(form->Surface())->hints.maximized);
+    EXPECT_TRUE(backend_->Find(form->Surface())->hints.restoredContent.IsEmpty());
+  }
+}
+
 }  // namespace
 }  // namespace ui::test

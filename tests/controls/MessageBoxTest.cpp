@@ -152,7 +152,7 @@ TEST_F(MessageBoxTest, AButtonsLetterPressesIt) {
   EXPECT_EQ(Answer("Go on?", MB_RETRYCANCEL, {PressKey(Key::Character, "r")}), IDRETRY);
 }
 
-TEST_F(MessageBoxTest, TheBoxIsCentredStaysOnTopAndCarriesTheCaption) {
+TEST_F(MessageBoxTest, TheBoxIsACentredModalDialogOfTheMainFormWithTheCaption) {
   TRect bounds;
   Answer("Saved.", MB_OK,
          {ModalDriver::Do([&] {
@@ -160,6 +160,9 @@ TEST_F(MessageBoxTest, TheBoxIsCentredStaysOnTopAndCarriesTheCaption) {
             const auto* surface = backend_->Find(Box().Surface());
             ASSERT_NE(surface, nullptr);
             EXPECT_TRUE(surface->hints.stayOnTop);
+            EXPECT_EQ(surface->hints.kind, SurfaceKind::Dialog);
+            EXPECT_TRUE(surface->hints.modal);
+            EXPECT_EQ(surface->hints.transientFor, main_->Surface());
             EXPECT_EQ(surface->hints.title, "Caption");
             EXPECT_EQ(backend_->Stacking().back(), Box().Surface());
           }),

@@ -1,7 +1,7 @@
 // Real programs over the platform (the demo and the two settings programs) when their display
-// goes away under them, and when their window manager is restarted or replaced: they end with a
-// message and a failure status in the first case, and keep running with their main window
-// managed and painted again in the second.
+// goes away under them, and when their window manager is restarted, replaced or comes up after
+// them: they end with a message and a failure status in the first case, and keep running with
+// their windows managed and painted again, and no error, in the others.
 
 #include <sys/wait.h>
 
@@ -130,6 +130,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) {
       return std::string(std::get<0>(param.param).name) + "_" + CaseName(std::get<1>(param.param));
     });
+
+// The desktop's window manager came up after the program, as a session's autostart may have
+// it: windows shown and raised afterwards are in its frames, and no error reaches the user.
+class X11LateWmTest : public X11DisplayLossTest,
+                      public ::testing::WithParamInterface<ProgramCase> {
+ protected:
+  bool WithWindowManager() const override { return false; }
+  WindowId AwaitViewable(const std::string& title) {
+    WindowId window = 0;
+    RunUntil(
+        [&] {
+          window = observer_->FindByTitle(title);
+          return window != 0 && observer_->Viewable(window);
+        },
+        10000);
+    return window;
+  }
+};
+
+TEST_P(X11LateWmTest, WindowsShownAfterTheManagerCameAreNoError) {
+  const ProgramCase& program = GetParam();
+  const std::string programClass = CaseName(program);
+  ProgramProcess running(displayName_, PathOf(program));
+  WindowId help = AwaitViewable("Instructions for Settings utility");
+  ASSERT_NE(help, 0u) << "the help window did not come up; errors: " << running.ErrorOutput();
+  WindowId main = observer_->FindByTitle(program.title);
+  ASSERT_NE(main, 0u);
+
+  ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
+  ASSERT_TRUE(RunUntil([&] {
+    return observer_->TopLevelOf(main) != main && observer_->TopLevelOf(help) != help &&
+           observer_->Viewable(help);
+  }, 10000)) << "openbox did not take the windows on";
+
+  // "Start" in the help window hides it and shows the first popup above the main window.
+  TRect content = observer_->OnRoot(help);
+  observer_->MovePointer(content.Left + content.Width() / 2, content.Bottom - 8 - 12);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  WindowId popup = AwaitViewable("Baud Multiplier");
+  ASSERT_NE(popup, 0u) << "Start did not open the popup";
+  EXPECT_NE(observer_->TopLevelOf(popup), popup) << "the popup is not in a frame";
+  // "Done" closes it, unless an error box that came up meanwhile holds the program.
+  TRect inside = observer_->OnRoot(popup);
+  observer_->MovePointer(inside.Left + 156 + 20, inside.Top + 124 + 12);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  EXPECT_TRUE(RunUntil([&] { return !observer_->Viewable(popup); }, 5000))
+      << "Done did not close the popup";
+  // The error report is a message box with the program's name for its title.
+  EXPECT_EQ(observer_->FindByTitle(programClass), 0u) << "an error box came up";
+  EXPECT_TRUE(running.Running());
+  EXPECT_EQ(running.ErrorOutput().find("X error"), std::string::npos) << running.ErrorOutput();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, X11LateWmTest, ::testing::ValuesIn(kPrograms + 1, kPrograms + 3),
+                         [](const auto& param) { return CaseName(param.param); });
 
 }  // namespace
 }  // namespace ui::test

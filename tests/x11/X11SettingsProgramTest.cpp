@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 
 #include "X11Env.h"
+#include "controls/MenuBar.h"
 #include "core/Resources.h"
 #include "graphics/Jpeg.h"
 
@@ -256,9 +257,15 @@ void X11SettingsProgramTest::CheckPhotographAndRings(WindowId main, TPoint* phot
   WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
   ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
   *photo = *found;
-  const int leftMargin = photo->X - content.Left;
-  const int rightMargin = content.Right - (photo->X + photo_.Width());
-  EXPECT_LE(std::abs(leftMargin - rightMargin), 16) << "not centred";
+  // Centred on the outside of the window, as the window manager frames it now (a maximised
+  // window's own frame, not that of a normal window), or on the window alone without one.
+  std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
+  if (frame.size() != 4) frame.assign(4, 0);
+  const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
+  const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
+  EXPECT_EQ(photo->X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
+  EXPECT_EQ(photo->Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
+      << "not centred";
   auto shown = observer_->Capture(observer_->Root(),
                                   Bounds(photo->X, photo->Y, photo_.Width(), photo_.Height()));
   auto differs = [&](int x, int y) {

@@ -194,8 +194,10 @@ TEST_F(X11WindowTest, StayOnTopAndPopupsStayAboveWithoutAWindowManager) {
 }
 
 TEST_F(X11WmWindowTest, FrameExtentsAreOpenboxsFrame) {
+  // The answer to the backend's question comes as an event; nothing waits for it.
+  ASSERT_TRUE(RunUntil([&] { return backend_->Extents(SurfaceKind::Normal).top > 0; }))
+      << "openbox draws a title bar";
   FrameExtents normal = backend_->Extents(SurfaceKind::Normal);
-  EXPECT_GT(normal.top, 0) << "openbox draws a title bar";
   FrameExtents popup = backend_->Extents(SurfaceKind::Popup);
   EXPECT_EQ(std::vector<int>({popup.left, popup.top, popup.right, popup.bottom}),
             std::vector<int>(4, 0));

@@ -10,6 +10,7 @@ FrameExtents FrameOf(SurfaceKind kind) {
   switch (kind) {
     case SurfaceKind::Normal: return {4, 23, 4, 4};
     case SurfaceKind::Tool: return {3, 19, 3, 3};
+    case SurfaceKind::Dialog: return {4, 23, 4, 4};
     case SurfaceKind::Popup: return {};
   }
   return {};
@@ -18,17 +19,13 @@ FrameExtents FrameOf(SurfaceKind kind) {
 
 HeadlessBackend::HeadlessBackend() = default;
 
-int HeadlessBackend::Layer(const Surface& s) const {
-  if (s.hints.kind == SurfaceKind::Popup) return 2;
-  return s.hints.stayOnTop ? 1 : 0;
-}
-
 void HeadlessBackend::Restack(SurfaceId surface) {
   order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
   // Above every surface of its own layer, below every surface of a higher layer.
-  int layer = Layer(surfaces_.at(surface));
-  auto pos = std::find_if(order_.begin(), order_.end(),
-                          [&](SurfaceId id) { return Layer(surfaces_.at(id)) > layer; });
+  int layer = StackingLayer(surfaces_.at(surface).hints);
+  auto pos = std::find_if(order_.begin(), order_.end(), [&](SurfaceId id) {
+    return StackingLayer(surfaces_.at(id).hints) > layer;
+  });
   order_.insert(pos, surface);
 }
 
@@ -219,6 +216,10 @@ void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels, const TR
 }
 
 FrameExtents HeadlessBackend::Extents(SurfaceKind kind) { return FrameOf(kind); }
+
+FrameExtents HeadlessBackend::SurfaceExtents(SurfaceId surface) {
+  return Extents(surfaces_.at(surface).hints.kind);
+}
 
 bool HeadlessBackend::WaitEvents(BackendSink& sink, int timeoutMs) {
   if (events_.empty()) {

@@ -65,6 +65,7 @@ class HeadlessBackend : public Backend {
   void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
   TSize ScreenSize() override { return screen_; }
   FrameExtents Extents(SurfaceKind kind) override;
+  FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override { return pointer_; }
   // A grab moves the pointer's crossing to the grab surface, and letting go moves it back to
   // whatever lies under the pointer, as X reports it.
@@ -77,7 +78,6 @@ class HeadlessBackend : public Backend {
 
  private:
   using Event = std::function<void(BackendSink&)>;
-  int Layer(const Surface& s) const;
   void Restack(SurfaceId surface);
   SurfaceId PointerTarget() const;
   // Reports where the pointer is, as the window system does: a move over one of our surfaces,

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <thread>
 
 #include "backend/x11/X11BackendImpl.h"
 #include "core/Exceptions.h"
@@ -13,7 +15,10 @@
 
 namespace ui {
 
-std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass) {
+std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass,
+                                          const std::vector<uint32_t>& icon) {
+  // Ours, not Xlib's, from the first request on.
+  x11::XErrorTrap::InstallHandlers();
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::string name = XDisplayName(nullptr);
@@ -23,7 +28,8 @@ std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass) {
                        "such as xvfb-run.");
   }
   try {
-    return std::make_unique<x11::X11Backend>(display, programClass);
+    return std::make_unique<x11::X11Backend>(display, programClass,
+                                             std::vector<long>(icon.begin(), icon.end()));
   } catch (...) {
     XCloseDisplay(display);
     throw;
@@ -42,6 +48,9 @@ constexpr long kSurfaceEvents = ExposureMask | StructureNotifyMask | KeyPressMas
 constexpr unsigned long kRed = 0xFF0000;
 constexpr unsigned long kGreen = 0x00FF00;
 constexpr unsigned long kBlue = 0x0000FF;
+// A pointer grab that another program holds is tried this often, this far apart.
+constexpr int kGrabAttempts = 10;
+constexpr auto kGrabRetryDelay = std::chrono::milliseconds(20);
 
 bool HasPixelsOf32Bits(Display* display, int depth) {
   int count = 0;
@@ -95,13 +104,14 @@ Window CreateUtilityWindow(Display* display, Window root) {
 unsigned Extent(int size) { return static_cast<unsigned>(std::max(1, size)); }
 }  // namespace
 
-X11Backend::X11Backend(Display* display, std::string programClass)
+X11Backend::X11Backend(Display* display, std::string programClass, std::vector<long> icon)
     : display_(display),
       programClass_(std::move(programClass)),
+      icon_(std::move(icon)),
       screen_(XDefaultScreen(display)),
       root_(XRootWindow(display, screen_)),
-      atoms_(display),
       trap_(display, [this](const XErrorEvent& error) { return Harmless(error); }),
+      atoms_(display, screen_),
       utilityWindow_(CreateUtilityWindow(display, root_)),
       clipboard_(display, atoms_, utilityWindow_) {
   XVisualInfo visual = ChooseVisual(display_, screen_);
@@ -109,11 +119,19 @@ X11Backend::X11Backend(Display* display, std::string programClass)
   depth_ = visual.depth;
   colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
   gc_ = CreateGc(display_, root_, depth_);
+  // The group leader names the program like its windows do.
+  SetClass(display_, utilityWindow_, programClass_);
+  SetOwnerProcess(display_, atoms_, utilityWindow_);
+  // A window manager announces itself on the root (the manager selection's MANAGER message,
+  // _NET_SUPPORTING_WM_CHECK); its going is seen on the windows HasWindowManager watches.
+  XSelectInput(display_, root_, StructureNotifyMask | PropertyChangeMask);
+  if (HasWindowManager()) RequestKindExtents();
   Done();
 }
 
 X11Backend::~X11Backend() {
   for (auto& [id, s] : surfaces_) XDestroyWindow(display_, s.window);
+  ForgetWindowManager();
   XDestroyWindow(display_, utilityWindow_);
   XFreeGC(display_, gc_);
   XFreeColormap(display_, colormap_);
@@ -128,13 +146,22 @@ X11Backend::Surface& X11Backend::Get(SurfaceId surface) {
   return it->second;
 }
 
+// Errors that come from the window system's timing rather than from a fault of ours.
 bool X11Backend::Harmless(const XErrorEvent& error) const {
   // A window we or the window manager destroyed while a request about it was on its way.
   bool gone = (error.error_code == BadWindow || error.error_code == BadDrawable) &&
               byWindow_.count(error.resourceid) == 0 && error.resourceid != utilityWindow_;
-  // The window was unmapped between our look and the focus request.
-  bool focusRace = error.error_code == BadMatch && error.request_code == X_SetInputFocus;
-  return gone || focusRace;
+  if (gone) return true;
+  // The window was unmapped between our look and the focus request, or a window manager took
+  // it into its frame between our look and a restacking.
+  bool focusRace = (error.error_code == BadMatch || error.error_code == BadWindow) &&
+                   error.request_code == X_SetInputFocus;
+  bool stackRace = error.error_code == BadMatch && error.request_code == X_ConfigureWindow;
+  if (!focusRace && !stackRace) return false;
+  std::fprintf(stderr, "%s: the window system changed window 0x%lx before our %s request; "
+               "dropped it\n", programClass_.c_str(), error.resourceid,
+               focusRace ? "focus" : "stacking");
+  return true;
 }
 
 void X11Backend::Done() {
@@ -157,32 +184,51 @@ Window X11Backend::NewWindow(SurfaceKind kind, TRect frame) {
 }
 
 SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
-  FrameExtents e = hints.kind == SurfaceKind::Popup ? FrameExtents{} : Extents(hints.kind);
   SurfaceId id = nextId_++;
   Surface& s = surfaces_[id];
+  s.hints = hints;
   s.content = content;
-  s.window = NewWindow(hints.kind, {content.Left - e.left, content.Top - e.top,
-                                    content.Right - e.left, content.Bottom - e.top});
+  // A maximised window starts at the place it is restored to; the window manager maximises it
+  // from there, and remembers it.
+  bool restorable = hints.maximized && !hints.restoredContent.IsEmpty() && HasWindowManager();
+  TRect place = restorable ? hints.restoredContent : content;
+  FrameExtents e = FrameOf(s);
+  s.placedWith = e;
+  s.window = NewWindow(hints.kind, {place.Left - e.left, place.Top - e.top,
+                                    place.Right - e.left, place.Bottom - e.top});
   byWindow_[s.window] = id;
   order_.push_back(id);
-
-  SetClass(display_, s.window, programClass_);
-  Atom protocols[] = {atoms_.WM_DELETE_WINDOW};
-  XSetWMProtocols(display_, s.window, protocols, 1);
-  XWMHints wmHints{};
-  wmHints.flags = InputHint | StateHint;
-  wmHints.input = True;
-  wmHints.initial_state = NormalState;
-  XSetWMHints(display_, s.window, &wmHints);
-  s.hints = hints;
-  SetTitle(display_, atoms_, s.window, hints.title);
-  SetWindowType(display_, atoms_, s.window, hints.kind);
-  if (auto owner = surfaces_.find(hints.transientFor); owner != surfaces_.end()) {
-    SetTransientFor(display_, s.window, owner->second.window);
+  DescribeWindow(s);
+  UpdateSizeHints(s, place);
+  // Its own frame comes with the answer, before it is mapped.
+  if (hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) {
+    SendToWindowManager(display_, s.window, atoms_.NET_REQUEST_FRAME_EXTENTS);
   }
-  UpdateSizeHints(s);
   Done();
   return id;
+}
+
+// The properties a window manager reads once, when it takes the window on.
+void X11Backend::DescribeWindow(const Surface& s) {
+  SetClass(display_, s.window, programClass_);
+  Atom protocols[] = {atoms_.WM_DELETE_WINDOW, atoms_.WM_TAKE_FOCUS};
+  XSetWMProtocols(display_, s.window, protocols, 2);
+  XWMHints wmHints{};
+  wmHints.flags = InputHint | StateHint | WindowGroupHint;
+  wmHints.input = True;
+  wmHints.initial_state = NormalState;
+  wmHints.window_group = utilityWindow_;
+  XSetWMHints(display_, s.window, &wmHints);
+  SetOwnerProcess(display_, atoms_, s.window);
+  XChangeProperty(display_, s.window, atoms_.NET_WM_USER_TIME_WINDOW, XA_WINDOW, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&utilityWindow_), 1);
+  if (!icon_.empty() && s.hints.kind != SurfaceKind::Popup) SetCardinals(display_, s.window, atoms_.NET_WM_ICON, icon_);
+  SetTitle(display_, atoms_, s.window, s.hints.title);
+  SetWindowType(display_, atoms_, s.window, s.hints.kind);
+  SetFrameControls(display_, atoms_, s.window, s.hints.kind, s.hints.resizable);
+  if (auto owner = surfaces_.find(s.hints.transientFor); owner != surfaces_.end()) {
+    SetTransientFor(display_, s.window, owner->second.window);
+  }
 }
 
 void X11Backend::DestroySurface(SurfaceId surface) {
@@ -214,6 +260,9 @@ void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
 void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
   const SurfaceHints& now = s.hints;
   if (now.title != old.title) SetTitle(display_, atoms_, s.window, now.title);
+  if (now.kind != old.kind || now.resizable != old.resizable) {
+    SetFrameControls(display_, atoms_, s.window, now.kind, now.resizable);
+  }
   if (now.kind != old.kind) {
     SetWindowType(display_, atoms_, s.window, now.kind);
     XSetWindowAttributes a{};
@@ -225,22 +274,51 @@ void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
     SetTransientFor(display_, s.window, owner != surfaces_.end() ? owner->second.window : None);
   }
   if (now.minContentSize != old.minContentSize || now.resizable != old.resizable) {
-    UpdateSizeHints(s);
+    UpdateSizeHints(s, s.content);
   }
-  if (s.mapState == MapState::Mapped && now.kind != SurfaceKind::Popup) {
-    RequestStateChange(display_, atoms_, s.window, s.told, StateOf(now));
-    s.told = StateOf(now);
+  if (now.kind != SurfaceKind::Popup && StateOf(now) != s.told) {
+    if (!HasWindowManager()) {
+      // Nobody to ask: the property is the record a window manager that comes later reads.
+      SetStateProperty(display_, atoms_, s.window, StateOf(now));
+      s.told = StateOf(now);
+    } else if (s.mapState == MapState::Mapped) {
+      RequestStateChange(display_, atoms_, s.window, s.told, StateOf(now));
+      s.told = StateOf(now);
+    }
   }
   if (now.stayOnTop != old.stayOnTop) KeepLayers();
 }
 
-void X11Backend::UpdateSizeHints(const Surface& s) {
+void X11Backend::UpdateSizeHints(const Surface& s, TRect content) {
   SetSizeHints(display_, s.window, s.hints.minContentSize, !s.hints.resizable,
-               {s.content.Width(), s.content.Height()});
+               {content.Width(), content.Height()});
 }
 
 FrameExtents X11Backend::FrameOf(const Surface& s) {
-  return s.hints.kind == SurfaceKind::Popup ? FrameExtents{} : Extents(s.hints.kind);
+  if (s.hints.kind == SurfaceKind::Popup || !HasWindowManager()) return {};
+  return s.extents ? *s.extents : Extents(s.hints.kind);
+}
+
+FrameExtents X11Backend::SurfaceExtents(SurfaceId surface) { return FrameOf(Get(surface)); }
+
+// A window manager places the frame where a window asks to be (north-west gravity), and hears
+// of it as a configure request whether or not the window is in its frame yet.
+void X11Backend::PlaceWindow(Surface& s, TRect content) {
+  FrameExtents e = FrameOf(s);
+  s.placedWith = e;
+  XMoveResizeWindow(display_, s.window, content.Left - e.left, content.Top - e.top,
+                    Extent(content.Width()), Extent(content.Height()));
+}
+
+// A window placed before its frame was known goes where its content was meant to be.
+void X11Backend::PlaceAgainIfFrameChanged(Surface& s) {
+  FrameExtents e = FrameOf(s);
+  const FrameExtents& was = s.placedWith;
+  if (s.hints.maximized || s.mapState == MapState::Mapped ||
+      (e.left == was.left && e.top == was.top)) {
+    return;
+  }
+  PlaceWindow(s, s.content);
 }
 
 void X11Backend::SetContent(SurfaceId surface, TRect content) {
@@ -250,11 +328,8 @@ void X11Backend::SetContent(SurfaceId surface, TRect content) {
   if (s.hints.maximized && s.hints.kind != SurfaceKind::Popup && HasWindowManager()) return;
   bool resized = content.Width() != s.content.Width() || content.Height() != s.content.Height();
   s.content = content;
-  if (resized && !s.hints.resizable) UpdateSizeHints(s);
-  // Window managers place the frame where a window asks to be (north-west gravity).
-  FrameExtents e = FrameOf(s);
-  XMoveResizeWindow(display_, s.window, content.Left - e.left, content.Top - e.top,
-                    Extent(content.Width()), Extent(content.Height()));
+  if (resized && !s.hints.resizable) UpdateSizeHints(s, content);
+  PlaceWindow(s, content);
   Done();
 }
 
@@ -270,6 +345,7 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     }
     XMapWindow(display_, s.window);
     s.mapState = MapState::Mapping;
+    if (s.hints.kind != SurfaceKind::Popup) shownAny_ = true;
     KeepLayers();
   } else {
     XWithdrawWindow(display_, s.window, screen_);
@@ -279,29 +355,34 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   Done();
 }
 
-int X11Backend::Layer(const Surface& s) const {
-  if (s.hints.kind == SurfaceKind::Popup) return 2;
-  return s.hints.stayOnTop ? 1 : 0;
-}
-
 void X11Backend::Raise(SurfaceId surface) {
   Surface& s = Get(surface);
   order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
   order_.push_back(surface);
-  XRaiseWindow(display_, s.window);
+  if (s.reparented || HasWindowManager()) {
+    // A request to the window manager, which stacks its frame (ICCCM's way of restacking).
+    XWindowChanges changes{};
+    changes.stack_mode = Above;
+    XReconfigureWMWindow(display_, s.window, screen_, CWStackMode, &changes);
+  } else {
+    XRaiseWindow(display_, s.window);
+  }
   KeepLayers();
   Done();
 }
 
-// Popups stay above everything, and without a window manager, which would keep
-// _NET_WM_STATE_ABOVE, stay-on-top windows stay above the others.
+// Popups, which no window manager takes on, stay above everything. Without a window manager,
+// which would keep _NET_WM_STATE_ABOVE, stay-on-top windows stay above the others; only
+// windows that are children of the root are restacked, never one in a frame.
 void X11Backend::KeepLayers() {
   std::vector<Window> topFirst;
   int lowest = HasWindowManager() ? 2 : 0;
   for (int layer = 2; layer >= lowest; --layer) {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
       const Surface& s = surfaces_.at(*it);
-      if (s.visible && Layer(s) == layer) topFirst.push_back(s.window);
+      if (s.visible && !s.reparented && StackingLayer(s.hints) == layer) {
+        topFirst.push_back(s.window);
+      }
     }
   }
   if (topFirst.empty()) return;
@@ -320,9 +401,13 @@ void X11Backend::Focus(SurfaceId surface) {
   Done();
 }
 
+// Window managers that prevent focus stealing activate a window when the request carries the
+// time of the user's action that led to it, no older than the user's last input to the window
+// that has the focus.
 void X11Backend::Activate(const Surface& s) {
   if (s.hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_ACTIVE_WINDOW)) {
     constexpr long kFromApplication = 1;
+    NoteUserTime(lastEventTime_);
     SendToWindowManager(display_, s.window, atoms_.NET_ACTIVE_WINDOW, kFromApplication,
                         static_cast<long>(lastEventTime_), static_cast<long>(focusedWindow_));
     return;
@@ -332,7 +417,10 @@ void X11Backend::Activate(const Surface& s) {
       attributes.map_state != IsViewable) {
     return;
   }
-  XSetInputFocus(display_, s.window, RevertToParent, CurrentTime);
+  // Without a window manager nobody competes for the focus, and the server would drop a
+  // request timed before the focus was last set with CurrentTime.
+  Time time = HasWindowManager() ? lastEventTime_ : CurrentTime;
+  XSetInputFocus(display_, s.window, RevertToParent, time);
 }
 
 bool X11Backend::Presentable(SurfaceId surface) {
@@ -400,13 +488,24 @@ void X11Backend::GrabPointer(SurfaceId surface) {
   Surface& s = Get(surface);
   constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                                       EnterWindowMask | LeaveWindowMask;
-  int result = XGrabPointer(display_, s.window, True, kPointerEvents, GrabModeAsync,
-                            GrabModeAsync, None, None, CurrentTime);
-  if (result != GrabSuccess) {
-    throw Exception("Could not grab the pointer for a drop-down (X grab status " +
-                    std::to_string(result) + ")");
+  // The time of the click that opened the drop-down; another program's grab (a window
+  // manager's on the click, a panel's menu) usually ends a moment later.
+  Time time = lastEventTime_;
+  int result = GrabSuccess;
+  for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(kGrabRetryDelay);
+    result = XGrabPointer(display_, s.window, True, kPointerEvents, GrabModeAsync,
+                          GrabModeAsync, None, None, time);
+    if (result == GrabSuccess) {
+      grabbed_ = surface;
+      Done();
+      return;
+    }
+    // The event is older than another program's grab: only the present time can follow it.
+    if (result == GrabInvalidTime) time = CurrentTime;
   }
-  grabbed_ = surface;
+  std::fprintf(stderr, "%s: another program holds the pointer (X grab status %d); the drop-down "
+               "works without holding it\n", programClass_.c_str(), result);
   Done();
 }
 

@@ -20,8 +20,8 @@ namespace ui::x11 {
 
 class X11Backend final : public Backend {
  public:
-  // Takes over display, which must be open.
-  X11Backend(Display* display, std::string programClass);
+  // Takes over display, which must be open. icon is _NET_WM_ICON data, empty for none.
+  X11Backend(Display* display, std::string programClass, std::vector<long> icon);
   ~X11Backend() override;
 
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
@@ -35,6 +35,7 @@ class X11Backend final : public Backend {
   void Present(SurfaceId surface, const TBitmap& pixels, const TRect& dirty) override;
   TSize ScreenSize() override;
   FrameExtents Extents(SurfaceKind kind) override;
+  FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override;
   void GrabPointer(SurfaceId surface) override;
   void UngrabPointer() override;
@@ -53,18 +54,25 @@ class X11Backend final : public Backend {
     bool visible = false;
     MapState mapState = MapState::Unmapped;
     bool presentedSinceMap = false;  // pixels put into the window since it was last mapped
+    bool reparented = false;  // in a window manager's frame, no longer a child of the root
+    std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
+    FrameExtents placedWith;  // the frame its place was worked out with
     WmState told;  // the _NET_WM_STATE the window manager was last given
   };
+  // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog.
+  static constexpr int kFrameKinds = 3;
 
   // Surfaces (X11Backend.cpp).
   Surface& Get(SurfaceId surface);
   Window NewWindow(SurfaceKind kind, TRect frame);
+  void DescribeWindow(const Surface& s);
   void ApplyHints(Surface& s, const SurfaceHints& old);
-  void UpdateSizeHints(const Surface& s);
+  void UpdateSizeHints(const Surface& s, TRect content);
   FrameExtents FrameOf(const Surface& s);
+  void PlaceWindow(Surface& s, TRect content);
+  void PlaceAgainIfFrameChanged(Surface& s);
   void Activate(const Surface& s);
   void KeepLayers();
-  int Layer(const Surface& s) const;
   bool Harmless(const XErrorEvent& error) const;
   // Sends what is buffered and raises an X error that has come back.
   void Done();
@@ -72,27 +80,39 @@ class X11Backend final : public Backend {
   // The window manager (X11WindowManager.cpp).
   bool HasWindowManager();
   bool WmSupports(Atom atom);
-  FrameExtents ProbeExtents(SurfaceKind kind);
+  void ForgetWindowManager();
+  void RequestKindExtents();
+  struct Probe;
+  void AskForExtents(Probe& probe);
+  // These return whether the sink heard of something.
+  std::optional<bool> WindowManagerEvent(const XEvent& event, BackendSink& sink);
+  bool WindowManagerChanged(BackendSink& sink);
+  bool SurfaceExtentsChanged(SurfaceId id, BackendSink& sink);
+  bool ProbeAnswered(int kind, BackendSink& sink);
+  void NoteUserTime(Time time);
 
   // Events (X11Events.cpp).
   bool DeliverPending(BackendSink& sink);
   bool Deliver(XEvent& event, BackendSink& sink);
   bool DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink);
   bool DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink);
+  bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
   void Mapped(SurfaceId id);
   bool MoreMotionQueued(Window window);
 
   Display* display_;
   std::string programClass_;
+  std::vector<long> icon_;
   int screen_;
   Window root_;
+  XErrorTrap trap_;  // before the first request, so that no error goes to Xlib's default
   XAtoms atoms_;
-  XErrorTrap trap_;
   Visual* visual_ = nullptr;
   int depth_ = 0;
   Colormap colormap_ = None;
   GC gc_ = nullptr;
-  Window utilityWindow_ = None;  // owns the clipboard; never shown
+  // Never shown: owns the clipboard, leads the window group and carries the user time.
+  Window utilityWindow_ = None;
   XClipboard clipboard_;
 
   std::map<SurfaceId, Surface> surfaces_;
@@ -103,11 +123,23 @@ class X11Backend final : public Backend {
   SurfaceId focusOnMap_ = 0;
   Window focusedWindow_ = None;
   Time lastEventTime_ = CurrentTime;
+  Time userTime_ = CurrentTime;  // of the last key or button press
   bool leavePending_ = false;
+  bool shownAny_ = false;  // a framed window has been shown
 
+  // What is known of the window manager; forgotten when it comes, goes or is replaced.
   std::optional<bool> wm_;
+  Window wmOwner_ = None;  // owner of the manager selection
+  Window wmCheck_ = None;  // the _NET_SUPPORTING_WM_CHECK window
   std::set<Atom> wmSupported_;
-  std::optional<FrameExtents> extents_[2];  // Normal, Tool
+  std::optional<FrameExtents> extents_[kFrameKinds];
+  struct Probe {
+    Window window = None;  // unmapped, asking for its kind's extents
+    bool read = false;     // its property was looked at before the answer came
+    bool waited = false;   // the answer was waited for
+    int64_t askedMs = 0;   // when the question went out
+  };
+  Probe probes_[kFrameKinds];
 };
 
 }  // namespace ui::x11

@@ -59,6 +59,7 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
     XEvent event;
     XNextEvent(display_, &event);
     if (Time time = TimeOf(event); time != CurrentTime) lastEventTime_ = time;
+    if (event.type == KeyPress || event.type == ButtonPress) NoteUserTime(lastEventTime_);
     delivered = Deliver(event, sink) || delivered;
   }
   // The pointer left one of our windows and entered none of the others along with it.
@@ -76,6 +77,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     XRefreshKeyboardMapping(&event.xmapping);
     return false;
   }
+  if (std::optional<bool> delivered = WindowManagerEvent(event, sink)) return *delivered;
   auto found = byWindow_.find(event.xany.window);
   if (found == byWindow_.end()) return false;
   SurfaceId id = found->second;
@@ -116,16 +118,36 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case UnmapNotify:
       surfaces_.at(id).mapState = MapState::Unmapped;
       return false;
+    case ReparentNotify:
+      // Into a window manager's frame, or back onto the root when the manager has gone.
+      if (event.xreparent.window != surfaces_.at(id).window) return false;
+      surfaces_.at(id).reparented = event.xreparent.parent != root_;
+      return false;
+    case PropertyNotify:
+      if (event.xproperty.atom != atoms_.NET_FRAME_EXTENTS) return false;
+      return SurfaceExtentsChanged(id, sink);
     case ClientMessage:
-      if (event.xclient.message_type != atoms_.WM_PROTOCOLS ||
-          static_cast<Atom>(event.xclient.data.l[0]) != atoms_.WM_DELETE_WINDOW) {
-        return false;
-      }
-      sink.CloseRequested(id);
-      return true;
+      return DeliverClientMessage(event.xclient, id, sink);
     default:
       return false;
   }
+}
+
+bool X11Backend::DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id,
+                                      BackendSink& sink) {
+  if (message.message_type != atoms_.WM_PROTOCOLS) return false;
+  auto protocol = static_cast<Atom>(message.data.l[0]);
+  if (protocol == atoms_.WM_DELETE_WINDOW) {
+    sink.CloseRequested(id);
+    return true;
+  }
+  if (protocol == atoms_.WM_TAKE_FOCUS && surfaces_.at(id).mapState == MapState::Mapped) {
+    // The manager offers the focus with the time of what made it do so.
+    auto time = static_cast<Time>(message.data.l[1]);
+    if (time != CurrentTime) lastEventTime_ = time;
+    XSetInputFocus(display_, surfaces_.at(id).window, RevertToParent, time);
+  }
+  return false;
 }
 
 bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) {
@@ -183,7 +205,7 @@ void X11Backend::Mapped(SurfaceId id) {
   s.mapState = MapState::Mapped;
   s.presentedSinceMap = false;
   // What changed while the window manager took the window on, it hears about now.
-  if (s.hints.kind != SurfaceKind::Popup) {
+  if (s.hints.kind != SurfaceKind::Popup && HasWindowManager()) {
     RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
     s.told = StateOf(s.hints);
   }

@@ -1,5 +1,5 @@
-// What the window manager is and does: whether there is one (EWMH's check window), what it
-// supports, and how thick its frames are.
+// What the window manager is and does: whether there is one, what it supports and how thick
+// its frames are, followed as managers come, go and replace each other while the program runs.
 
 #include <X11/Xatom.h>
 
@@ -10,23 +10,50 @@ namespace ui::x11 {
 
 namespace {
 constexpr int kExtentsTimeoutMs = 500;
+// A manager that is still starting may miss a question; it is asked again after this long.
+constexpr int64_t kExtentsAskAgainMs = 250;
 
-FrameExtents ParseExtents(const std::vector<long>& items) {
-  if (items.size() < 4) return {};
+int FrameKindIndex(SurfaceKind kind) {
+  switch (kind) {
+    case SurfaceKind::Tool: return 1;
+    case SurfaceKind::Dialog: return 2;
+    default: return 0;
+  }
+}
+
+constexpr SurfaceKind kFrameKindOf[] = {SurfaceKind::Normal, SurfaceKind::Tool,
+                                        SurfaceKind::Dialog};
+
+std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom property) {
+  std::vector<long> items = ReadLongs(display, window, property, XA_CARDINAL);
+  if (items.size() < 4) return std::nullopt;
   // The property lists left, right, top, bottom.
-  return {static_cast<int>(items[0]), static_cast<int>(items[2]), static_cast<int>(items[1]),
-          static_cast<int>(items[3])};
+  return FrameExtents{static_cast<int>(items[0]), static_cast<int>(items[2]),
+                      static_cast<int>(items[1]), static_cast<int>(items[3])};
+}
+
+bool operator!=(const FrameExtents& a, const FrameExtents& b) {
+  return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
 }
 }  // namespace
 
+// A manager owns the WM_S<screen> selection (ICCCM) or names a live check window (EWMH); some
+// do only one of the two. Both windows are watched, so that their destruction tells us the
+// manager has gone.
 bool X11Backend::HasWindowManager() {
   if (wm_) return *wm_;
-  // The check window names itself when the manager that made it still runs; a stale one is
-  // gone (BadWindow, dropped as harmless) or names nothing.
+  wmOwner_ = XGetSelectionOwner(display_, atoms_.WM_Sn);
+  // A stale check window is gone (BadWindow, dropped as harmless) or names nothing.
   Window check = ReadWindow(display_, root_, atoms_.NET_SUPPORTING_WM_CHECK);
-  wm_ = check != None &&
-        ReadWindow(display_, check, atoms_.NET_SUPPORTING_WM_CHECK) == check;
-  if (*wm_) {
+  if (check != None && ReadWindow(display_, check, atoms_.NET_SUPPORTING_WM_CHECK) != check) {
+    check = None;
+  }
+  wmCheck_ = check;
+  for (Window watched : {wmOwner_, wmCheck_}) {
+    if (watched != None) XSelectInput(display_, watched, StructureNotifyMask);
+  }
+  wm_ = wmOwner_ != None || wmCheck_ != None;
+  if (wmCheck_ != None) {
     for (long atom : ReadLongs(display_, root_, atoms_.NET_SUPPORTED, XA_ATOM)) {
       wmSupported_.insert(static_cast<Atom>(atom));
     }
@@ -38,30 +65,165 @@ bool X11Backend::WmSupports(Atom atom) {
   return HasWindowManager() && wmSupported_.count(atom) != 0;
 }
 
-FrameExtents X11Backend::Extents(SurfaceKind kind) {
-  if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
-  std::optional<FrameExtents>& cached = extents_[kind == SurfaceKind::Tool ? 1 : 0];
-  if (!cached) cached = ProbeExtents(kind);
-  return *cached;
+void X11Backend::ForgetWindowManager() {
+  wm_.reset();
+  wmOwner_ = None;
+  wmCheck_ = None;
+  wmSupported_.clear();
+  for (int kind = 0; kind < kFrameKinds; ++kind) {
+    extents_[kind].reset();
+    if (probes_[kind].window != None) XDestroyWindow(display_, probes_[kind].window);
+    probes_[kind] = {};
+  }
+  for (auto& [id, s] : surfaces_) s.extents.reset();
 }
 
-// Asks the window manager what frame it would give a window of this kind, on a window that is
-// never shown. Managers that cannot tell are taken to draw none.
-FrameExtents X11Backend::ProbeExtents(SurfaceKind kind) {
-  if (!WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) return {};
-  Window probe = NewWindow(kind, {0, 0, 100, 100});
-  SetWindowType(display_, atoms_, probe, kind);
-  SendToWindowManager(display_, probe, atoms_.NET_REQUEST_FRAME_EXTENTS);
-  XEvent event;
-  auto isAnswer = [&](const XEvent& e) {
-    return e.type == PropertyNotify && e.xproperty.window == probe &&
-           e.xproperty.atom == atoms_.NET_FRAME_EXTENTS;
-  };
-  WaitForEvent(display_, isAnswer, event, kExtentsTimeoutMs);
-  FrameExtents extents =
-      ParseExtents(ReadLongs(display_, probe, atoms_.NET_FRAME_EXTENTS, XA_CARDINAL));
-  XDestroyWindow(display_, probe);
-  return extents;
+// Asks what frame the manager gives each kind of window, on windows that are never shown. The
+// answers come as events; nothing waits for them.
+void X11Backend::RequestKindExtents() {
+  if (!WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) return;
+  for (int kind = 0; kind < kFrameKinds; ++kind) {
+    if (extents_[kind] || probes_[kind].window != None) continue;
+    Window probe = NewWindow(kFrameKindOf[kind], {0, 0, 100, 100});
+    SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
+    SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
+    XSelectInput(display_, probe, PropertyChangeMask);
+    probes_[kind] = {probe};
+    AskForExtents(probes_[kind]);
+  }
+}
+
+// The frame as far as the manager has told it. Until the program has put up its first window,
+// an answer not yet in is looked for once per question, which costs a trip to the server but no
+// wait for the manager; a question left unanswered for a while is asked again. A window built
+// after the first needs its frame to get its size right: the answer is waited for, once and for
+// a bounded time.
+FrameExtents X11Backend::Extents(SurfaceKind kind) {
+  if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
+  int index = FrameKindIndex(kind);
+  Probe& probe = probes_[index];
+  if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
+  if (NowMs() - probe.askedMs >= kExtentsAskAgainMs) {
+    AskForExtents(probe);
+    probe.read = false;
+  }
+  if (!probe.read || (shownAny_ && !probe.waited)) {
+    if (shownAny_) {
+      probe.waited = true;
+      XEvent event;
+      WaitForEvent(
+          display_,
+          [&](const XEvent& e) {
+            return e.type == PropertyNotify && e.xproperty.window == probe.window &&
+                   e.xproperty.atom == atoms_.NET_FRAME_EXTENTS;
+          },
+          event, kExtentsTimeoutMs);
+    }
+    probe.read = true;
+    extents_[index] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
+  }
+  return extents_[index].value_or(FrameExtents{});
+}
+
+void X11Backend::AskForExtents(Probe& probe) {
+  SendToWindowManager(display_, probe.window, atoms_.NET_REQUEST_FRAME_EXTENTS);
+  XFlush(display_);
+  probe.askedMs = NowMs();
+}
+
+// Events about the window manager rather than about one of our windows: nothing when the event
+// is not one, else whether the sink heard of something.
+std::optional<bool> X11Backend::WindowManagerEvent(const XEvent& event, BackendSink& sink) {
+  switch (event.type) {
+    case ClientMessage:
+      if (event.xclient.window != root_ || event.xclient.message_type != atoms_.MANAGER ||
+          static_cast<Atom>(event.xclient.data.l[1]) != atoms_.WM_Sn) {
+        return std::nullopt;
+      }
+      return WindowManagerChanged(sink);
+    case DestroyNotify: {
+      Window gone = event.xdestroywindow.window;
+      if (gone == None || (gone != wmOwner_ && gone != wmCheck_)) return std::nullopt;
+      return WindowManagerChanged(sink);
+    }
+    case PropertyNotify: {
+      const XPropertyEvent& p = event.xproperty;
+      for (int kind = 0; kind < kFrameKinds; ++kind) {
+        if (p.window != None && p.window == probes_[kind].window) {
+          return p.atom == atoms_.NET_FRAME_EXTENTS && ProbeAnswered(kind, sink);
+        }
+      }
+      if (p.window != root_) return std::nullopt;
+      if (p.atom != atoms_.NET_SUPPORTING_WM_CHECK && p.atom != atoms_.NET_SUPPORTED) {
+        return false;
+      }
+      return WindowManagerChanged(sink);
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+bool X11Backend::WindowManagerChanged(BackendSink& sink) {
+  ForgetWindowManager();
+  bool managed = HasWindowManager();
+  if (managed) RequestKindExtents();
+  TSize screen = ScreenSize();
+  bool delivered = false;
+  for (auto& [id, s] : surfaces_) {
+    if (s.hints.kind == SurfaceKind::Popup || !s.visible) continue;
+    if (!managed && s.hints.maximized) {
+      // Nobody keeps it maximised now: it fills the screen by itself.
+      s.content = {0, 0, screen.cx, screen.cy};
+      PlaceWindow(s, s.content);
+    }
+    // The frame around it has changed: its content is where it was, its outside is not.
+    sink.Configured(id, s.content);
+    delivered = true;
+  }
+  if (!managed) KeepLayers();
+  return delivered;
+}
+
+bool X11Backend::ProbeAnswered(int kind, BackendSink& sink) {
+  std::optional<FrameExtents> answer =
+      ReadExtents(display_, probes_[kind].window, atoms_.NET_FRAME_EXTENTS);
+  if (!answer) return false;
+  bool changed = !extents_[kind] || *extents_[kind] != *answer;
+  extents_[kind] = answer;
+  XDestroyWindow(display_, probes_[kind].window);
+  probes_[kind] = {};
+  if (!changed) return false;
+  bool delivered = false;
+  for (auto& [id, s] : surfaces_) {
+    if (s.hints.kind != SurfaceKind::Popup && FrameKindIndex(s.hints.kind) == kind &&
+        !s.extents) {
+      PlaceAgainIfFrameChanged(s);
+      sink.Configured(id, s.content);
+      delivered = true;
+    }
+  }
+  return delivered;
+}
+
+bool X11Backend::SurfaceExtentsChanged(SurfaceId id, BackendSink& sink) {
+  Surface& s = surfaces_.at(id);
+  std::optional<FrameExtents> told = ReadExtents(display_, s.window, atoms_.NET_FRAME_EXTENTS);
+  // A manager that withdraws the window may take the property away; the frame it had is the
+  // best guess for the next showing.
+  if (!told || (s.extents && !(*s.extents != *told))) return false;
+  s.extents = told;
+  PlaceAgainIfFrameChanged(s);
+  sink.Configured(id, s.content);
+  return true;
+}
+
+// The user's last input, where window managers look for it before they let a window of ours
+// take the focus.
+void X11Backend::NoteUserTime(Time time) {
+  if (time == CurrentTime || time == userTime_) return;
+  userTime_ = time;
+  SetCardinals(display_, utilityWindow_, atoms_.NET_WM_USER_TIME, {static_cast<long>(time)});
 }
 
 }  // namespace ui::x11

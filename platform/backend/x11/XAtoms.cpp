@@ -1,6 +1,7 @@
 #include "backend/x11/XAtoms.h"
 
 #include <iterator>
+#include <string>
 
 namespace ui::x11 {
 
@@ -15,6 +16,9 @@ struct AtomName {
 const AtomName kAtomNames[] = {
     UI_X11_ATOM(WM_PROTOCOLS),
     UI_X11_ATOM(WM_DELETE_WINDOW),
+    UI_X11_ATOM(WM_TAKE_FOCUS),
+    UI_X11_ATOM(MANAGER),
+    {&XAtoms::MOTIF_WM_HINTS, "_MOTIF_WM_HINTS"},
     UI_X11_ATOM(UTF8_STRING),
     UI_X11_ATOM(CLIPBOARD),
     UI_X11_ATOM(TARGETS),
@@ -25,11 +29,17 @@ const AtomName kAtomNames[] = {
     UI_X11_NET_ATOM(NET_WM_WINDOW_TYPE),
     UI_X11_NET_ATOM(NET_WM_WINDOW_TYPE_NORMAL),
     UI_X11_NET_ATOM(NET_WM_WINDOW_TYPE_UTILITY),
+    UI_X11_NET_ATOM(NET_WM_WINDOW_TYPE_DIALOG),
     UI_X11_NET_ATOM(NET_WM_WINDOW_TYPE_DROPDOWN_MENU),
     UI_X11_NET_ATOM(NET_WM_STATE),
     UI_X11_NET_ATOM(NET_WM_STATE_MAXIMIZED_VERT),
     UI_X11_NET_ATOM(NET_WM_STATE_MAXIMIZED_HORZ),
     UI_X11_NET_ATOM(NET_WM_STATE_ABOVE),
+    UI_X11_NET_ATOM(NET_WM_STATE_MODAL),
+    UI_X11_NET_ATOM(NET_WM_PID),
+    UI_X11_NET_ATOM(NET_WM_ICON),
+    UI_X11_NET_ATOM(NET_WM_USER_TIME),
+    UI_X11_NET_ATOM(NET_WM_USER_TIME_WINDOW),
     UI_X11_NET_ATOM(NET_ACTIVE_WINDOW),
     UI_X11_NET_ATOM(NET_FRAME_EXTENTS),
     UI_X11_NET_ATOM(NET_REQUEST_FRAME_EXTENTS),
@@ -38,13 +48,17 @@ const AtomName kAtomNames[] = {
 #undef UI_X11_NET_ATOM
 }  // namespace
 
-XAtoms::XAtoms(Display* display) {
+XAtoms::XAtoms(Display* display, int screen) {
   constexpr int kCount = static_cast<int>(std::size(kAtomNames));
-  char* names[kCount];
-  Atom atoms[kCount];
+  // The window manager's selection is the screen's: WM_S0 on screen 0.
+  std::string selection = "WM_S" + std::to_string(screen);
+  char* names[kCount + 1];
+  Atom atoms[kCount + 1];
   for (int i = 0; i < kCount; ++i) names[i] = const_cast<char*>(kAtomNames[i].name);
-  XInternAtoms(display, names, kCount, False, atoms);
+  names[kCount] = selection.data();
+  XInternAtoms(display, names, kCount + 1, False, atoms);
   for (int i = 0; i < kCount; ++i) this->*kAtomNames[i].member = atoms[i];
+  WM_Sn = atoms[kCount];
 }
 
 }  // namespace ui::x11

@@ -6,10 +6,14 @@
 namespace ui::x11 {
 
 struct XAtoms {
-  explicit XAtoms(Display* display);
+  XAtoms(Display* display, int screen);
 
   Atom WM_PROTOCOLS;
   Atom WM_DELETE_WINDOW;
+  Atom WM_TAKE_FOCUS;
+  Atom WM_Sn;  // the selection the window manager of our screen owns
+  Atom MANAGER;
+  Atom MOTIF_WM_HINTS;
   Atom UTF8_STRING;
   Atom CLIPBOARD;
   Atom TARGETS;
@@ -20,11 +24,17 @@ struct XAtoms {
   Atom NET_WM_WINDOW_TYPE;
   Atom NET_WM_WINDOW_TYPE_NORMAL;
   Atom NET_WM_WINDOW_TYPE_UTILITY;
+  Atom NET_WM_WINDOW_TYPE_DIALOG;
   Atom NET_WM_WINDOW_TYPE_DROPDOWN_MENU;
   Atom NET_WM_STATE;
   Atom NET_WM_STATE_MAXIMIZED_VERT;
   Atom NET_WM_STATE_MAXIMIZED_HORZ;
   Atom NET_WM_STATE_ABOVE;
+  Atom NET_WM_STATE_MODAL;
+  Atom NET_WM_PID;
+  Atom NET_WM_ICON;
+  Atom NET_WM_USER_TIME;
+  Atom NET_WM_USER_TIME_WINDOW;
   Atom NET_ACTIVE_WINDOW;
   Atom NET_FRAME_EXTENTS;
   Atom NET_REQUEST_FRAME_EXTENTS;

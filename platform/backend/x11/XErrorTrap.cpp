@@ -25,12 +25,16 @@ std::string RequestName(Display* display, int major) {
 }
 }  // namespace
 
-XErrorTrap::XErrorTrap(Display* display, std::function<bool(const XErrorEvent&)> harmless)
-    : display_(display), harmless_(std::move(harmless)) {
+void XErrorTrap::InstallHandlers() {
   // Someone may have put in a handler of their own since the last trap was made.
   XErrorHandler previous = XSetErrorHandler(&XErrorTrap::OnError);
   if (previous != &XErrorTrap::OnError) previousHandler = previous;
   XSetIOErrorHandler(&XErrorTrap::OnConnectionLost);
+}
+
+XErrorTrap::XErrorTrap(Display* display, std::function<bool(const XErrorEvent&)> harmless)
+    : display_(display), harmless_(std::move(harmless)) {
+  InstallHandlers();
   Traps()[display] = this;
 }
 

@@ -19,6 +19,9 @@ class XErrorTrap {
   XErrorTrap(const XErrorTrap&) = delete;
   XErrorTrap& operator=(const XErrorTrap&) = delete;
 
+  // Puts in the process-wide handlers; a connection without a trap keeps the handler it had.
+  static void InstallHandlers();
+
   // Throws ui::Exception with the first error recorded since the last call, if any.
   void ThrowIfError();
 

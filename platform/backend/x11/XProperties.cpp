@@ -3,6 +3,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "backend/x11/XText.h"
@@ -88,8 +90,45 @@ void SetClass(Display* display, Window window, const std::string& programClass) 
 void SetWindowType(Display* display, const XAtoms& atoms, Window window, SurfaceKind kind) {
   Atom type = atoms.NET_WM_WINDOW_TYPE_NORMAL;
   if (kind == SurfaceKind::Tool) type = atoms.NET_WM_WINDOW_TYPE_UTILITY;
+  if (kind == SurfaceKind::Dialog) type = atoms.NET_WM_WINDOW_TYPE_DIALOG;
   if (kind == SurfaceKind::Popup) type = atoms.NET_WM_WINDOW_TYPE_DROPDOWN_MENU;
   SetAtoms(display, window, atoms.NET_WM_WINDOW_TYPE, {type});
+}
+
+void SetFrameControls(Display* display, const XAtoms& atoms, Window window, SurfaceKind kind,
+                      bool resizable) {
+  if (kind != SurfaceKind::Tool && kind != SurfaceKind::Dialog) {
+    XDeleteProperty(display, window, atoms.MOTIF_WM_HINTS);
+    return;
+  }
+  // Motif window-manager hints: flags, functions, decorations, input mode, status.
+  constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2;
+  constexpr long kResize = 2, kMove = 4, kClose = 32;
+  constexpr long kBorder = 2, kResizeHandles = 4, kTitle = 8, kWindowMenu = 16;
+  long functions = kMove | kClose | (resizable ? kResize : 0);
+  long decorations = kBorder | kTitle | kWindowMenu | (resizable ? kResizeHandles : 0);
+  long hints[5] = {kFunctionsGiven | kDecorationsGiven, functions, decorations, 0, 0};
+  XChangeProperty(display, window, atoms.MOTIF_WM_HINTS, atoms.MOTIF_WM_HINTS, 32,
+                  PropModeReplace, Bytes(hints), 5);
+}
+
+void SetOwnerProcess(Display* display, const XAtoms& atoms, Window window) {
+  // The process id means something only together with the machine it runs on.
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  XTextProperty machine{};
+  char* hostList[] = {host};
+  if (XStringListToTextProperty(hostList, 1, &machine) != 0) {
+    XSetWMClientMachine(display, window, &machine);
+    XFree(machine.value);
+  }
+  SetCardinals(display, window, atoms.NET_WM_PID, {static_cast<long>(getpid())});
+}
+
+void SetCardinals(Display* display, Window window, Atom property,
+                  const std::vector<long>& values) {
+  XChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                  Bytes(values.data()), static_cast<int>(values.size()));
 }
 
 void SetTransientFor(Display* display, Window window, Window owner) {
@@ -118,6 +157,7 @@ WmState StateOf(const SurfaceHints& hints) {
   WmState state;
   state.maximized = hints.maximized;
   state.above = hints.stayOnTop;
+  state.modal = hints.modal;
   return state;
 }
 
@@ -128,6 +168,7 @@ void SetStateProperty(Display* display, const XAtoms& atoms, Window window, WmSt
     items.push_back(atoms.NET_WM_STATE_MAXIMIZED_HORZ);
   }
   if (state.above) items.push_back(atoms.NET_WM_STATE_ABOVE);
+  if (state.modal) items.push_back(atoms.NET_WM_STATE_MODAL);
   SetAtoms(display, window, atoms.NET_WM_STATE, items);
 }
 
@@ -145,6 +186,10 @@ void RequestStateChange(Display* display, const XAtoms& atoms, Window window, Wm
   if (told.above != wanted.above) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.above ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_ABOVE), 0, kFromApplication);
+  }
+  if (told.modal != wanted.modal) {
+    SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.modal ? kAdd : kRemove,
+                        atom(atoms.NET_WM_STATE_MODAL), 0, kFromApplication);
   }
 }
 

@@ -19,6 +19,13 @@ std::string ReadText(Display* display, Window window, Atom property, const XAtom
 void SetTitle(Display* display, const XAtoms& atoms, Window window, const std::string& title);
 void SetClass(Display* display, Window window, const std::string& programClass);
 void SetWindowType(Display* display, const XAtoms& atoms, Window window, SurfaceKind kind);
+// Motif window-manager hints: tool windows and dialogs get a close box and no minimise or
+// maximise buttons; other windows get what the window manager gives by default.
+void SetFrameControls(Display* display, const XAtoms& atoms, Window window, SurfaceKind kind,
+                      bool resizable);
+// _NET_WM_PID and WM_CLIENT_MACHINE: which process on which machine the window belongs to.
+void SetOwnerProcess(Display* display, const XAtoms& atoms, Window window);
+void SetCardinals(Display* display, Window window, Atom property, const std::vector<long>& values);
 void SetTransientFor(Display* display, Window window, Window owner);
 // WM_NORMAL_HINTS: the position is the program's choice; fixed pins the size to size.
 void SetSizeHints(Display* display, Window window, TSize minSize, bool fixed, TSize size);
@@ -26,6 +33,7 @@ void SetSizeHints(Display* display, Window window, TSize minSize, bool fixed, TS
 struct WmState {
   bool maximized = false;
   bool above = false;
+  bool modal = false;
   friend bool operator==(const WmState&, const WmState&) = default;
 };
 WmState StateOf(const SurfaceHints& hints);
