@@ -88,13 +88,9 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     return parent;
   }
 
-  // The windows shown on the root now, frames of a window manager included.
+  // The windows of our programs shown now (a window manager's own come and go with it).
   std::vector<WindowId> ShownWindows() const {
-    std::vector<WindowId> windows;
-    for (WindowId w : observer_->RootChildren()) {
-      if (observer_->Viewable(w)) windows.push_back(w);
-    }
-    return windows;
+    return observer_->ShownWindowsOfClass("BoardAid");
   }
   // Clicks a client point of the selector's window with the given button.
   void Click(WindowId window, TPoint client, unsigned button) const {
@@ -103,13 +99,19 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     observer_->ButtonEvent(button, true);
     observer_->ButtonEvent(button, false);
   }
-  // A window of a program other than the selector that fills the screen's width, frame and all.
-  WindowId ScreenWideWindowBesides(WindowId selector) const {
-    for (WindowId top : observer_->RootChildren()) {
-      if (!observer_->Viewable(top) || observer_->OnRoot(top).Width() < kScreenWidth) continue;
-      for (const char* title : {"Setup", "Stand-in settings"}) {
-        WindowId w = observer_->FindByTitle(title);
-        if (w != 0 && w != selector && observer_->TopLevelOf(w) == top) return w;
+  // The settings program's window once it is maximised: its own request, or the whole
+  // screen's width taken by its frame (window managers that tile do not keep the request).
+  WindowId MaximisedSettingsWindow() const {
+    for (const char* title : {"Setup", "Stand-in settings"}) {
+      WindowId w = observer_->FindByTitle(title);
+      if (w == 0 || !observer_->Viewable(w)) continue;
+      auto states = observer_->AtomNames(w, "_NET_WM_STATE");
+      auto has = [&](const char* s) {
+        return std::find(states.begin(), states.end(), s) != states.end();
+      };
+      if ((has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ")) ||
+          observer_->OnRoot(observer_->TopLevelOf(w)).Width() >= kScreenWidth) {
+        return w;
       }
     }
     return 0;
@@ -153,9 +155,14 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
     EXPECT_EQ(inside.Height(), 425);
   }
   if (desktop.arrival == Arrival::FromTheStart && !desktop.manager->tiles) {
-    TRect outside = observer_->OnRoot(observer_->TopLevelOf(selector));
-    EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
-    EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
+    // The window manager may frame the window a moment after it shows.
+    TRect outside;
+    EXPECT_TRUE(RunUntil([&] {
+      outside = observer_->OnRoot(observer_->TopLevelOf(selector));
+      return std::abs(outside.Left - (kScreenWidth - outside.Width()) / 2) <= 1 &&
+             std::abs(outside.Top - (kScreenHeight - outside.Height()) / 2) <= 1;
+    })) << "not centred: the frame is at " << outside.Left << ", " << outside.Top << ", "
+        << outside.Width() << " x " << outside.Height();
   }
 
   // BoardAidSlim.exe is not there: the window stays as it was, panel raised, nothing new.
@@ -177,8 +184,8 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   observer_->ButtonEvent(1, false);
   EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
-  EXPECT_TRUE(RunUntil([&] { return ScreenWideWindowBesides(selector) != 0; }, 10000))
-      << "no window of the settings program filling the screen";
+  EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, 10000))
+      << "no maximised window of the settings program";
   // Whatever the selector started, it started before it ended.
   std::vector<pid_t> running = ProgramsFromFolder();
   ASSERT_EQ(running.size(), 1u) << "only the settings program runs from the folder";

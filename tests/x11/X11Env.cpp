@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -404,6 +405,27 @@ Window Observer::FindByTitle(const std::string& title) const {
     XFree(children);
   }
   return 0;
+}
+
+std::vector<Window> Observer::ShownWindowsOfClass(const std::string& classPart) const {
+  std::vector<Window> found;
+  std::vector<Window> pending{Root()};
+  while (!pending.empty()) {
+    Window w = pending.back();
+    pending.pop_back();
+    // WM_CLASS holds the instance and the class, each ended by a zero byte.
+    if (w != Root() && Text(w, "WM_CLASS").find(classPart) != std::string::npos && Viewable(w)) {
+      found.push_back(w);
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) continue;
+    pending.insert(pending.end(), children, children + count);
+    XFree(children);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 bool Observer::WindowManagerRunning() const {

@@ -139,6 +139,8 @@ class Observer {
 
   // The client window with this title, wherever the window manager put it.
   WindowId FindByTitle(const std::string& title) const;
+  // The viewable client windows whose WM_CLASS holds classPart, wherever they are.
+  std::vector<WindowId> ShownWindowsOfClass(const std::string& classPart) const;
   std::string Text(WindowId window, const char* property) const;
   std::vector<long> Longs(WindowId window, const char* property) const;
   std::vector<std::string> AtomNames(WindowId window, const char* property) const;
