@@ -154,11 +154,23 @@ class X11SettingsProgramTest
     observer_->Type(entry);
     return true;
   }
+  // The time of the user's last input as the program has told window managers.
+  std::vector<long> UserTime(WindowId main) const {
+    std::vector<long> holder = observer_->Longs(main, "_NET_WM_USER_TIME_WINDOW");
+    return observer_->Longs(holder.empty() ? main : static_cast<WindowId>(holder.front()),
+                            "_NET_WM_USER_TIME");
+  }
+  // Clicks p and waits until the program has read the click: its user time moves.
+  bool ClickSeen(WindowId main, TPoint p) const {
+    const std::vector<long> before = UserTime(main);
+    Click(p);
+    return WaitFor([&] { return UserTime(main) != before; });
+  }
   // Gives the main window the keyboard by a click on a spot of it that holds nothing.
   bool ActivateMain(WindowId main) const {
     TRect content = observer_->OnRoot(main);
-    Click({content.Right - 4, content.Bottom - 4});
-    return WaitFor([&] { return Focused(main); });
+    return ClickSeen(main, {content.Right - 4, content.Bottom - 4}) &&
+           WaitFor([&] { return Focused(main); });
   }
   // Where the photograph shows on the screen: the place in the window where a spread of its
   // pixels match, but for the few that fall under the rings.
@@ -325,7 +337,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
     if (!popupOuter.Contains(ringSpot)) break;
   }
   ASSERT_FALSE(popupOuter.Contains(ringSpot)) << "the popup covers the whole ring";
-  Click(ringSpot);
+  EXPECT_TRUE(ClickSeen(main, ringSpot)) << "the program did not read the click";
   if (OnDesktop().arrival == Arrival::KilledAndRestarted) KillAndRestartWindowManager(main, term);
 
   // Pinned, it stays open while the pointer goes away (a move on the main window's inside
