@@ -40,6 +40,9 @@ bool WaitChild(pid_t pid, int timeoutMs) {
   return false;
 }
 
+// What a window manager that can say when it is ready makes in its folder.
+constexpr const char* kReadyFile = "ready";
+
 std::string WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path) << text;
   return path;
@@ -55,7 +58,9 @@ std::vector<std::string> OpenboxCommand(const std::string& folder, bool replace)
   <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
 )");
-  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config};
+  // openbox runs the startup command once it manages windows; the file it makes says so.
+  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config,
+                                "--startup", "touch " + folder + "/" + kReadyFile};
   if (replace) argv.push_back("--replace");
   return argv;
 }
@@ -161,10 +166,10 @@ const WindowManager& Openbox() { return WindowManagers().front(); }
 
 const std::vector<WindowManager>& WindowManagers() {
   static const std::vector<WindowManager> managers{
-      {"openbox", "openbox", false, false, &OpenboxCommand},
-      {"metacity", "metacity", false, false, &MetacityCommand},
-      {"i3", "i3", false, true, &I3Command},
-      {"xfwm4", "xfwm4", true, false, &Xfwm4Command},
+      {"openbox", "openbox", false, false, true, &OpenboxCommand},
+      {"metacity", "metacity", false, false, false, &MetacityCommand},
+      {"i3", "i3", false, true, false, &I3Command},
+      {"xfwm4", "xfwm4", true, false, false, &Xfwm4Command},
   };
   return managers;
 }
@@ -595,7 +600,8 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
       [&] {
         Window owner =
             XGetSelectionOwner(observer_->Dpy(), observer_->Intern(selection.c_str()));
-        return owner != None && owner != before && observer_->WindowManagerRunning();
+        return owner != None && owner != before && observer_->WindowManagerRunning() &&
+               (!manager.saysReady || access((folder + "/" + kReadyFile).c_str(), F_OK) == 0);
       },
       kStartTimeoutMs);
   std::error_code ignored;

@@ -75,6 +75,7 @@ struct WindowManager {
   const char* program;
   bool needsSessionBus;  // it keeps its settings behind a D-Bus session service
   bool tiles;            // it sizes ordinary windows to its tiles
+  bool saysReady;        // its command makes a file in its folder once it manages windows
   std::vector<std::string> (*command)(const std::string& folder, bool replace);
 };
 
