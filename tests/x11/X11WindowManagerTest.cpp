@@ -293,9 +293,8 @@ TEST_F(X11WindowManagerTest, OfferedFocusIsTaken) {
   }));
 }
 
-// metacity, like xfwm4, mutter and kwin, keeps a new window from taking the focus unless the
-// request carries the time of the user's action that opened it, no older than the user's last
-// input to the window that has the focus.
+// Under a window manager with focus-stealing prevention (metacity here), a window the program
+// opens right after the user's input, with that input's time, becomes the active one.
 TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocusStealingPrevention) {
   if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
     GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";

@@ -345,7 +345,6 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     }
     XMapWindow(display_, s.window);
     s.mapState = MapState::Mapping;
-    if (s.hints.kind != SurfaceKind::Popup) shownAny_ = true;
     KeepLayers();
   } else {
     XWithdrawWindow(display_, s.window, screen_);

@@ -125,7 +125,6 @@ class X11Backend final : public Backend {
   Time lastEventTime_ = CurrentTime;
   Time userTime_ = CurrentTime;  // of the last key or button press
   bool leavePending_ = false;
-  bool shownAny_ = false;  // a framed window has been shown
 
   // What is known of the window manager; forgotten when it comes, goes or is replaced.
   std::optional<bool> wm_;
@@ -135,7 +134,6 @@ class X11Backend final : public Backend {
   std::optional<FrameExtents> extents_[kFrameKinds];
   struct Probe {
     Window window = None;  // unmapped, asking for its kind's extents
-    bool read = false;     // its property was looked at before the answer came
     bool waited = false;   // the answer was waited for
     int64_t askedMs = 0;   // when the question went out
   };

@@ -9,7 +9,7 @@
 namespace ui::x11 {
 
 namespace {
-constexpr int kExtentsTimeoutMs = 500;
+constexpr int kExtentsTimeoutMs = 200;
 // A manager that is still starting may miss a question; it is asked again after this long.
 constexpr int64_t kExtentsAskAgainMs = 250;
 
@@ -93,35 +93,32 @@ void X11Backend::RequestKindExtents() {
   }
 }
 
-// The frame as far as the manager has told it. Until the program has put up its first window,
-// an answer not yet in is looked for once per question, which costs a trip to the server but no
-// wait for the manager; a question left unanswered for a while is asked again. A window built
-// after the first needs its frame to get its size right: the answer is waited for, once and for
-// a bounded time.
+// The frame as far as the manager has told it. The question went out when the manager was
+// found, and the program's own start-up work overlaps the answer; when a form needs the frame
+// before the answer has been read, it is waited for, once and for a bounded time. A manager
+// that was still starting may have missed the question: it is asked again now and then.
 FrameExtents X11Backend::Extents(SurfaceKind kind) {
   if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
   int index = FrameKindIndex(kind);
   Probe& probe = probes_[index];
   if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
-  if (NowMs() - probe.askedMs >= kExtentsAskAgainMs) {
+  bool look = false;
+  if (!probe.waited) {
+    probe.waited = true;
+    XEvent event;
+    WaitForEvent(
+        display_,
+        [&](const XEvent& e) {
+          return e.type == PropertyNotify && e.xproperty.window == probe.window &&
+                 e.xproperty.atom == atoms_.NET_FRAME_EXTENTS;
+        },
+        event, kExtentsTimeoutMs);
+    look = true;
+  } else if (NowMs() - probe.askedMs >= kExtentsAskAgainMs) {
+    look = true;
     AskForExtents(probe);
-    probe.read = false;
   }
-  if (!probe.read || (shownAny_ && !probe.waited)) {
-    if (shownAny_) {
-      probe.waited = true;
-      XEvent event;
-      WaitForEvent(
-          display_,
-          [&](const XEvent& e) {
-            return e.type == PropertyNotify && e.xproperty.window == probe.window &&
-                   e.xproperty.atom == atoms_.NET_FRAME_EXTENTS;
-          },
-          event, kExtentsTimeoutMs);
-    }
-    probe.read = true;
-    extents_[index] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
-  }
+  if (look) extents_[index] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
   return extents_[index].value_or(FrameExtents{});
 }
 
