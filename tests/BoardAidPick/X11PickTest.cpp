@@ -127,7 +127,8 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     if (desktop.arrival == Arrival::AfterTheProgram ||
         desktop.arrival == Arrival::KilledAndRestarted) {
       ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
-      ASSERT_TRUE(RunUntil([&] { return Managed(selector); })) << "not taken on";
+      ASSERT_TRUE(RunUntil([&] { return Managed(selector) && observer_->Viewable(selector); }))
+          << "not taken on";
     }
   }
 
@@ -156,9 +157,16 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   }
   if (desktop.arrival == Arrival::FromTheStart && !desktop.manager->tiles) {
     // The window manager may frame the window a moment after it shows.
+    // The outside as the user sees it: the inside and the frame the window manager tells of,
+    // without the invisible borders some keep around their frames.
     TRect outside;
     EXPECT_TRUE(RunUntil([&] {
-      outside = observer_->OnRoot(observer_->TopLevelOf(selector));
+      std::vector<long> frame = observer_->Longs(selector, "_NET_FRAME_EXTENTS");
+      if (frame.size() != 4) return false;
+      TRect inside = observer_->OnRoot(selector);
+      outside = {inside.Left - static_cast<int>(frame[0]), inside.Top - static_cast<int>(frame[2]),
+                 inside.Right + static_cast<int>(frame[1]),
+                 inside.Bottom + static_cast<int>(frame[3])};
       return std::abs(outside.Left - (kScreenWidth - outside.Width()) / 2) <= 1 &&
              std::abs(outside.Top - (kScreenHeight - outside.Height()) / 2) <= 1;
     })) << "not centred: the frame is at " << outside.Left << ", " << outside.Top << ", "
