@@ -21,6 +21,8 @@ constexpr int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
 // How long a focus request of ours may take before the window system's own word counts again.
 constexpr int64_t kFocusSettleMs = 1000;
+// How often the loop looks where the pointer went while it rests on one of our frames.
+constexpr int64_t kFrameCheckMs = 40;
 
 uint32_t ButtonMessage(MouseButton button, bool down, bool doubleClick) {
   switch (button) {
@@ -152,6 +154,8 @@ bool TApplication::ProcessOne() {
   }
   Guard([&] { did = backend_->WaitEvents(*this, 0); });
   if (did) return true;
+  Guard([&] { did = CheckPointerOnFrame(); });
+  if (did) return true;
   Guard([&] { did = queue.DeliverDueTimer(backend_->NowMs()); });
   if (did) return true;
   return PaintForms();
@@ -169,6 +173,7 @@ bool TApplication::PaintForms() {
 
 int TApplication::WaitTimeout() const {
   auto due = TMessageQueue::Instance().NextTimerDue();
+  if (frameForm_ != nullptr && (!due || frameCheckDue_ < *due)) due = frameCheckDue_;
   if (!due) return -1;
   int64_t wait = *due - backend_->NowMs();
   return static_cast<int>(std::clamp<int64_t>(wait, 0, 1 << 30));
@@ -246,6 +251,7 @@ void TApplication::ControlDestroyed(TControl* control) {
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {
+  if (frameForm_ == form) frameForm_ = nullptr;
   if (screen_.activeForm_ == form) screen_.activeForm_ = nullptr;
   if (mainForm_ == form) mainForm_ = nullptr;
   if (modalForm_ == form) modalForm_ = nullptr;
@@ -285,7 +291,8 @@ TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
 
 void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr) return;
+  if (form == nullptr || terminated_) return;
+  frameForm_ = nullptr;
   if (Blocked(*form)) {
     SetMouseControl(nullptr);
     return;
@@ -298,7 +305,9 @@ void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
     }
   }
   TControl* under = TargetAt(*form, local);
-  SetMouseControl(under);
+  // An open drop-down holds the pointer as a menu loop does: the control the pointer was over
+  // is not left for it, so that closing a menu with the pointer where it was enters nothing.
+  if (form->SurfaceKindForForm() != SurfaceKind::Popup) SetMouseControl(under);
   TControl* target = captureControl_ != nullptr ? captureControl_ : under;
   if (target == nullptr) return;
   TRect content = form->ContentRectOnScreen();
@@ -306,12 +315,49 @@ void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   target->Perform(WM_MOUSEMOVE, 0, PointToLParam(target->ScreenToClient(screenPoint)));
 }
 
-void TApplication::PointerLeftSurfaces() { SetMouseControl(nullptr); }
+void TApplication::PointerLeftSurfaces() {
+  if (!terminated_) PointerOffSurfaces();
+}
+
+void TApplication::PointerOffSurfaces() {
+  // A window's frame belongs to it, as its non-client area does: the pointer leaves the
+  // window only when it leaves the frame too.
+  frameForm_ = FormFramingPoint(backend_->PointerPosition());
+  if (frameForm_ != nullptr) frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
+  SetMouseControl(frameForm_);
+}
+
+TCustomForm* TApplication::FormFramingPoint(TPoint screen) const {
+  TCustomForm* found = nullptr;
+  for (TCustomForm* form : screen_.forms_) {
+    if (!form->Visible() || form->Surface() == 0 ||
+        form->SurfaceKindForForm() == SurfaceKind::Popup) {
+      continue;
+    }
+    // A point inside a window's content that the window system does not give us lies under
+    // another program's window.
+    if (!form->BoundsRect().Contains(screen) || form->ContentRectOnScreen().Contains(screen)) {
+      continue;
+    }
+    if (form->FormStyle() == fsStayOnTop) return form;
+    if (found == nullptr) found = form;
+  }
+  return found;
+}
+
+bool TApplication::CheckPointerOnFrame() {
+  if (frameForm_ == nullptr || backend_->NowMs() < frameCheckDue_) return false;
+  TCustomForm* before = frameForm_;
+  PointerOffSurfaces();
+  return frameForm_ != before;
+}
 
 void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                                  InputState state) {
   TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr) return;
+  // Once the main form has closed, input that was queued behind the closing click (a second
+  // click, a key) acts no more: the program is ending.
+  if (form == nullptr || terminated_) return;
   if (Blocked(*form)) {
     if (down) ReturnToModalForm();
     return;
@@ -368,7 +414,7 @@ void TApplication::WheelTurned(SurfaceId surface, TPoint local, int notchesX, in
 void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
                               InputState state) {
   TCustomForm* form = FormOfSurface(surface);
-  if (form != nullptr && !Blocked(*form)) form->HandleKey(key, character, state);
+  if (form != nullptr && !terminated_ && !Blocked(*form)) form->HandleKey(key, character, state);
 }
 
 void TApplication::FocusChanged(SurfaceId surface, bool focused) {

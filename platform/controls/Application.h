@@ -122,6 +122,13 @@ class TApplication : public TComponent, private BackendSink {
   void Configured(SurfaceId surface, TRect content) override;
 
   TControl* TargetAt(TCustomForm& form, TPoint local) const;
+  // The pointer is over none of our windows' insides: on the frame of one of them (which then
+  // counts as over that window) or elsewhere.
+  void PointerOffSurfaces();
+  // The shown form whose frame, not inside, holds the screen point; stay-on-top ones first.
+  TCustomForm* FormFramingPoint(TPoint screen) const;
+  // While the pointer rests on a frame, looks again whether it left it; true if it did.
+  bool CheckPointerOnFrame();
   // Whether form is blocked by a modal form; a press on a blocked form brings the modal one back.
   bool Blocked(const TCustomForm& form) const;
   void ReturnToModalForm();
@@ -134,6 +141,10 @@ class TApplication : public TComponent, private BackendSink {
   bool terminated_ = false;
   TControl* mouseControl_ = nullptr;
   TControl* captureControl_ = nullptr;
+  // The form whose frame the pointer is on: the window system reports nothing while the
+  // pointer is over a window manager's frame or another program's window, so the loop looks.
+  TCustomForm* frameForm_ = nullptr;
+  int64_t frameCheckDue_ = 0;
   // The last press, to tell a double click from two clicks.
   TControl* lastPressControl_ = nullptr;
   MouseButton lastPressButton_ = MouseButton::Left;

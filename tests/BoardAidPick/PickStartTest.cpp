@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"MiddleButton", kBoth, {"click:Image2:middle"}, {kEnded}, false, true},
         ClickCase{"UpperBevel", kBoth, {"click:Panel1:left"}, {kEnded}, true, false},
         ClickCase{"LowerBevel", kBoth, {"click:Panel2:right"}, {kEnded}, false, true},
+        // The second of two quick clicks comes after the selector has closed: nothing more.
+        ClickCase{"TwoQuickClicks", kBoth, {"twice:Image1:left"}, {kEnded}, true, false},
         ClickCase{"PressWithoutRelease", kBoth, {"down:Image1:left"},
                   {State(true, false, true)}, false, false},
         ClickCase{"MemoStartsNothing", kBoth, {"click:Memo1:left", "click:Memo1:right"},

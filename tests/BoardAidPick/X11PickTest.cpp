@@ -1,6 +1,7 @@
-// The selector as a user meets it: the real program in a folder of its own under Xvfb and
-// openbox, with a settings program beside it (the real one when it is built, else a stand-in
-// of our platform whose window is normal) and the low-profile one missing.
+// The selector as a user meets it: the real program in a folder of its own under Xvfb, on each
+// desktop of the window manager matrix, with a settings program beside it (the real one when it
+// is built, else a stand-in of our platform whose window is normal) and the low-profile one
+// missing. A quick double click on a photograph starts the settings program once.
 
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -32,11 +33,19 @@ std::string SettingsProgram() {
   return fs::exists(built) ? built.string() : STANDIN_SETTINGS;
 }
 
-class X11PickTest : public X11WmTest {
+class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop> {
  protected:
   void SetUp() override {
-    X11WmTest::SetUp();
+    X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    const Desktop& desktop = GetParam();
+    if (desktop.manager != nullptr && !ProgramInstalled(desktop.manager->program)) {
+      GTEST_SKIP() << desktop.manager->program << " is not installed";
+    }
+    if (desktop.arrival == Arrival::FromTheStart ||
+        desktop.arrival == Arrival::KilledAndRestarted) {
+      ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
+    }
     // Programs orphaned while the test runs become the test's children, so that it sees the
     // selector hand the started program on, and can end it.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
@@ -54,7 +63,7 @@ class X11PickTest : public X11WmTest {
     }
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
-    X11WmTest::TearDown();
+    X11Test::TearDown();
   }
 
   // Processes running a file of the test's folder.
@@ -80,12 +89,9 @@ class X11PickTest : public X11WmTest {
     return parent;
   }
 
-  std::vector<WindowId> ClientWindows() const {
-    std::vector<WindowId> windows;
-    for (long w : observer_->Longs(observer_->Root(), "_NET_CLIENT_LIST")) {
-      windows.push_back(static_cast<WindowId>(w));
-    }
-    return windows;
+  // The windows of our programs shown now (a window manager's own come and go with it).
+  std::vector<WindowId> ShownWindows() const {
+    return observer_->ShownWindowsOfClass("BoardAid");
   }
   // Clicks a client point of the selector's window with the given button.
   void Click(WindowId window, TPoint client, unsigned button) const {
@@ -94,17 +100,44 @@ class X11PickTest : public X11WmTest {
     observer_->ButtonEvent(button, true);
     observer_->ButtonEvent(button, false);
   }
-  bool Maximised(WindowId window) const {
-    auto states = observer_->AtomNames(window, "_NET_WM_STATE");
-    auto has = [&](const char* s) { return std::find(states.begin(), states.end(), s) != states.end(); };
-    return has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ");
+  // The settings program's window once it is maximised: its own request, or the whole
+  // screen's width taken by its frame (window managers that tile do not keep the request).
+  WindowId MaximisedSettingsWindow() const {
+    for (const char* title : {"Setup", "Stand-in settings"}) {
+      WindowId w = observer_->FindByTitle(title);
+      if (w == 0 || !observer_->Viewable(w)) continue;
+      auto states = observer_->AtomNames(w, "_NET_WM_STATE");
+      auto has = [&](const char* s) {
+        return std::find(states.begin(), states.end(), s) != states.end();
+      };
+      if ((has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ")) ||
+          observer_->OnRoot(observer_->TopLevelOf(w)).Width() >= kScreenWidth) {
+        return w;
+      }
+    }
+    return 0;
+  }
+  bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
+  // Brings the window manager in as the desktop has it arrive once the selector is up.
+  void ArriveWindowManager(WindowId selector) {
+    const Desktop& desktop = GetParam();
+    if (desktop.arrival == Arrival::KilledAndRestarted) {
+      windowManager_.Kill();
+      ASSERT_TRUE(RunUntil([&] { return !Managed(selector); })) << "not back on the root";
+    }
+    if (desktop.arrival == Arrival::AfterTheProgram ||
+        desktop.arrival == Arrival::KilledAndRestarted) {
+      ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
+      ASSERT_TRUE(RunUntil([&] { return Managed(selector) && observer_->Viewable(selector); }))
+          << "not taken on";
+    }
   }
 
   fs::path folder_;
   ChildProcess selector_;
 };
 
-TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsMaximised) {
+TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUpperOnce) {
   // Started from another current folder: the test's own.
   selector_.Start({(folder_ / "BoardAidPick.exe").string()});
   WindowId selector = 0;
@@ -113,19 +146,40 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
     return selector != 0 && observer_->Viewable(selector) &&
            observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
   }, 10000)) << "the selector's window did not appear";
-  TRect inside = observer_->OnRoot(selector);
-  EXPECT_EQ(inside.Width(), 497);
-  EXPECT_EQ(inside.Height(), 425);
-  TRect outside = observer_->OnRoot(observer_->TopLevelOf(selector));
-  EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
-  EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
+  ArriveWindowManager(selector);
+  ASSERT_FALSE(HasFatalFailure());
+  // Window managers that tile give it the whole screen; one that comes later frames it where
+  // it stands.
+  const Desktop& desktop = GetParam();
+  if (desktop.manager == nullptr || !desktop.manager->tiles) {
+    TRect inside = observer_->OnRoot(selector);
+    EXPECT_EQ(inside.Width(), 497);
+    EXPECT_EQ(inside.Height(), 425);
+  }
+  if (desktop.arrival == Arrival::FromTheStart && !desktop.manager->tiles) {
+    // The window manager may frame the window a moment after it shows.
+    // The outside as the user sees it: the inside and the frame the window manager tells of,
+    // without the invisible borders some keep around their frames.
+    TRect outside;
+    EXPECT_TRUE(RunUntil([&] {
+      std::vector<long> frame = observer_->Longs(selector, "_NET_FRAME_EXTENTS");
+      if (frame.size() != 4) return false;
+      TRect inside = observer_->OnRoot(selector);
+      outside = {inside.Left - static_cast<int>(frame[0]), inside.Top - static_cast<int>(frame[2]),
+                 inside.Right + static_cast<int>(frame[1]),
+                 inside.Bottom + static_cast<int>(frame[3])};
+      return std::abs(outside.Left - (kScreenWidth - outside.Width()) / 2) <= 1 &&
+             std::abs(outside.Top - (kScreenHeight - outside.Height()) / 2) <= 1;
+    })) << "not centred: the frame is at " << outside.Left << ", " << outside.Top << ", "
+        << outside.Width() << " x " << outside.Height();
+  }
 
   // BoardAidSlim.exe is not there: the window stays, panel raised, and one box says so.
-  std::vector<WindowId> before = ClientWindows();
+  std::vector<WindowId> before = ShownWindows();
   Click(selector, kLowerPhotograph, 1);
   WindowId box = 0;
   ASSERT_TRUE(RunUntil([&] {
-    for (WindowId w : ClientWindows()) {
+    for (WindowId w : ShownWindows()) {
       if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
         box = w;
       }
@@ -133,7 +187,7 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
     return box != 0;
   }, 10000)) << "no message box appeared";
   EXPECT_EQ(observer_->Text(box, "_NET_WM_NAME"), "Setup Selector");
-  EXPECT_EQ(ClientWindows().size(), before.size() + 1) << "more than the box appeared";
+  EXPECT_EQ(ShownWindows().size(), before.size() + 1) << "more than the box appeared";
   EXPECT_FALSE(selector_.Ended(0)) << "the selector ended";
   EXPECT_TRUE(observer_->Viewable(selector));
   EXPECT_TRUE(RunUntil([&] {
@@ -141,23 +195,27 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
   })) << "the lower panel did not come back up";
   // Enter answers the box, and only the selector is left.
   observer_->Type(kReturnKeysym);
-  EXPECT_TRUE(RunUntil([&] { return ClientWindows() == before; }, 10000)) << "the box stayed";
+  EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, 10000)) << "the box stayed";
 
-  Click(selector, kUpperPhotograph, 1);
+  // Two clicks 10 ms apart, timed by the server.
+  TRect place = observer_->OnRoot(selector);
+  observer_->MovePointer(place.Left + kUpperPhotograph.X, place.Top + kUpperPhotograph.Y);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  observer_->ButtonEvent(1, true, 10);
+  observer_->ButtonEvent(1, false);
   EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
-  WindowId settings = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    for (WindowId w : ClientWindows()) {
-      if (observer_->Viewable(w) && Maximised(w)) settings = w;
-    }
-    return settings != 0;
-  }, 10000)) << "no maximised window of the settings program";
-  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(settings).Width() == kScreenWidth; }));
+  EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, 10000))
+      << "no maximised window of the settings program";
+  // Whatever the selector started, it started before it ended.
   std::vector<pid_t> running = ProgramsFromFolder();
   ASSERT_EQ(running.size(), 1u) << "only the settings program runs from the folder";
   EXPECT_EQ(ParentOf(running.front()), getpid()) << "not handed on when the selector ended";
 }
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11PickTest, ::testing::ValuesIn(Desktops()),
+                         [](const auto& param) { return DesktopName(param.param); });
 
 }  // namespace
 }  // namespace ui::test

@@ -341,6 +341,85 @@ TEST_F(BoardViewTest, ClickFirstKeepsThePopupOpenWhenThePointerLeaves) {
   EXPECT_TRUE(popup->Visible());
 }
 
+// The pointer leaves an entered popup over its title bar, which the window manager owns: it
+// is still on the popup there, and leaves it when it goes on, to the main window (which the
+// window system reports) or to no window of ours (which nothing reports).
+TEST_F(BoardViewTest, EnteredPopupClosesWhenThePointerLeavesItAcrossItsFrame) {
+  struct Case {
+    const char* label;
+    bool ontoMainWindow;
+  };
+  for (const Case& c : {Case{"onto the main window", true}, Case{"off every window", false}}) {
+    SCOPED_TRACE(c.label);
+    TBoardHighlight* ring = Ring(c.label, Bounds(c.ontoMainWindow ? 300 : 360, 200, 40, 20));
+    ShowForm();
+    PointAtRing(*ring);
+    TPopupForm* popup = ring->Popup();
+    ASSERT_NE(popup, nullptr);
+    PointInto(*popup);
+    ASSERT_TRUE(popup->MouseEntered());
+
+    const TRect content = popup->ContentRectOnScreen();
+    ASSERT_GT(content.Top, popup->Top()) << "the popup has no title bar";
+    backend_->MovePointer({content.Left + content.Width() / 2, (popup->Top() + content.Top) / 2});
+    Wait(200);
+    EXPECT_TRUE(popup->Visible()) << "closed while the pointer was on its title bar";
+
+    const TRect outer = form_->BoundsRect();
+    const TPoint next = c.ontoMainWindow ? form_->ClientToScreen({790, 590})
+                                         : TPoint{outer.Right + 20, outer.Top + 40};
+    ASSERT_LT(next.X, Screen().Width());
+    backend_->MovePointer(next);
+    Idle();
+    if (c.ontoMainWindow) {
+      EXPECT_FALSE(popup->Visible()) << "left open on the main window";
+    }
+    Wait(100);
+    EXPECT_FALSE(popup->Visible());
+    EXPECT_FALSE(ring->Lit());
+    EXPECT_FALSE(popup->MouseEntered());
+  }
+}
+
+// The menu's drop-down takes the pointer while it is open; closing the popup from it with the
+// pointer resting on the ring is not a new arrival on the ring.
+TEST_F(BoardViewTest, PinnedPopupClosedFromTheKeyboardStaysClosedUnderTheRestingPointer) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(300, 200, 40, 20));
+  ring->SetRadioPanel(Panel(220, 59, 58));
+  ShowForm();
+  Click(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(ring->Pinned());
+  TMenuItem* entry = menu_->Items()->Items(1)->Items(0);
+  ASSERT_TRUE(entry->Checked());
+
+  // Back to the main window, as a click on its frame would; the pointer stays on the ring.
+  backend_->AdvanceClock(1000);
+  backend_->FocusSurface(form_->Surface());
+  Idle();
+  ASSERT_EQ(Screen().ActiveForm(), form_);
+  InputState alt;
+  alt.alt = true;
+  backend_->PressKey(Key::Character, "s", alt);
+  Idle();
+  ASSERT_TRUE(backend_->Grabbed()) << "the Settings menu did not drop down";
+  backend_->PressKey(Key::Character, "b");
+  Idle();
+  EXPECT_FALSE(backend_->Grabbed());
+  EXPECT_FALSE(popup->Visible()) << "opened again under the resting pointer";
+  EXPECT_FALSE(ring->Lit());
+  EXPECT_FALSE(entry->Checked());
+  PointAt(*ring, {5, 5});
+  EXPECT_FALSE(popup->Visible()) << "a move on the same ring opened it";
+
+  // Coming back to the ring is an arrival again.
+  PointAway();
+  PointAtRing(*ring);
+  EXPECT_TRUE(popup->Visible());
+  EXPECT_FALSE(ring->Pinned());
+}
+
 TEST_F(BoardViewTest, KindItemsGoInTheirOrderWhateverThePaintOrder) {
   Ring("Calibrate", Bounds(10, 10, 20, 20), htCalibration);
   Ring("Features", Bounds(40, 10, 20, 20), htOptions);

@@ -3,15 +3,10 @@
 // them: they end with a message and a failure status in the first case, and keep running with
 // their windows managed and painted again, and no error, in the others.
 
-#include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 
 #include "X11Env.h"
@@ -21,8 +16,6 @@
 
 namespace ui::test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 struct ProgramCase {
   const char* file;
@@ -41,62 +34,9 @@ std::string CaseName(const ProgramCase& program) {
   return name.substr(0, name.find('.'));
 }
 
-// A program with its error output in a pipe, killed if it is still there at the end.
-class ProgramProcess {
- public:
-  ProgramProcess(const std::string& display, const ProgramCase& program) {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    const std::string path = std::string(BOARDAID_PROGRAM_DIR) + "/" + program.file;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(fds[1], STDERR_FILENO);
-      setenv("DISPLAY", display.c_str(), 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    errors_ = fds[0];
-    fcntl(errors_, F_SETFL, O_NONBLOCK);
-  }
-  ~ProgramProcess() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (errors_ >= 0) close(errors_);
-  }
-
-  // The wait status once the program has ended, waiting up to timeoutMs.
-  std::optional<int> WaitForEnd(int timeoutMs) {
-    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!status_ && Clock::now() < deadline) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = status;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    return status_;
-  }
-  bool Running() { return !WaitForEnd(0); }
-
-  std::string ErrorOutput() {
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(errors_, buffer, sizeof buffer)) > 0) {
-      errorText_.append(buffer, static_cast<size_t>(n));
-    }
-    return errorText_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int errors_ = -1;
-  std::optional<int> status_;
-  std::string errorText_;
-};
+std::string PathOf(const ProgramCase& program) {
+  return std::string(BOARDAID_PROGRAM_DIR) + "/" + program.file;
+}
 
 class X11DisplayLossTest : public X11WmTest {
  protected:
@@ -125,7 +65,7 @@ class X11ServerKilledTest : public X11DisplayLossTest,
                             public ::testing::WithParamInterface<ProgramCase> {};
 
 TEST_P(X11ServerKilledTest, ProgramEndsWithAMessage) {
-  ProgramProcess running(displayName_, GetParam());
+  ProgramProcess running(displayName_, PathOf(GetParam()));
   WindowId window = AwaitManagedWindow(GetParam());
   ASSERT_NE(window, 0u) << "the program did not show a managed window; its errors: "
                         << running.ErrorOutput();
@@ -157,7 +97,7 @@ class X11WmRestartTest
 
 TEST_P(X11WmRestartTest, ProgramKeepsRunningAndItsWindowIsManagedAgain) {
   const auto& [restart, program] = GetParam();
-  ProgramProcess running(displayName_, program);
+  ProgramProcess running(displayName_, PathOf(program));
   WindowId window = AwaitManagedWindow(program);
   ASSERT_NE(window, 0u) << "the program did not show a managed window; its errors: "
                         << running.ErrorOutput();
@@ -212,7 +152,7 @@ class X11LateWmTest : public X11DisplayLossTest,
 TEST_P(X11LateWmTest, WindowsShownAfterTheManagerCameAreNoError) {
   const ProgramCase& program = GetParam();
   const std::string programClass = CaseName(program);
-  ProgramProcess running(displayName_, program);
+  ProgramProcess running(displayName_, PathOf(program));
   WindowId help = AwaitViewable("Instructions for Settings utility");
   ASSERT_NE(help, 0u) << "the help window did not come up; errors: " << running.ErrorOutput();
   WindowId main = observer_->FindByTitle(program.title);

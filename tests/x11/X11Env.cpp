@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -38,10 +40,16 @@ bool WaitChild(pid_t pid, int timeoutMs) {
   return false;
 }
 
-std::string OpenboxConfig() {
-  std::string path = "/tmp/x11-test-openbox-" + std::to_string(getpid()) + ".xml";
-  std::ofstream out(path);
-  out << R"(<?xml version="1.0" encoding="UTF-8"?>
+// What a window manager that can say when it is ready makes in its folder.
+constexpr const char* kReadyFile = "ready";
+
+std::string WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+  return path;
+}
+
+std::vector<std::string> OpenboxCommand(const std::string& folder, bool replace) {
+  std::string config = WriteFile(folder + "/rc.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
   <placement><policy>Smart</policy></placement>
@@ -49,8 +57,56 @@ std::string OpenboxConfig() {
   <desktops><number>1</number></desktops>
   <margins><top>0</top><bottom>0</bottom><left>0</left><right>0</right></margins>
 </openbox_config>
-)";
-  return path;
+)");
+  // openbox runs the startup command once it manages windows; the file it makes says so.
+  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config,
+                                "--startup", "touch " + folder + "/" + kReadyFile};
+  if (replace) argv.push_back("--replace");
+  return argv;
+}
+
+std::vector<std::string> MetacityCommand(const std::string&, bool replace) {
+  std::vector<std::string> argv{"metacity", "--sm-disable", "--no-composite"};
+  if (replace) argv.push_back("--replace");
+  return argv;
+}
+
+// i3 tiles ordinary windows and floats dialogs, utility windows and transient ones.
+std::vector<std::string> I3Command(const std::string& folder, bool replace) {
+  std::string config = WriteFile(folder + "/config", "# i3 config file (v4)\n"
+                                                     "font fixed\n"
+                                                     "focus_follows_mouse no\n");
+  std::vector<std::string> argv{"i3", "-c", config};
+  if (replace) argv.push_back("--replace");
+  return argv;
+}
+
+std::vector<std::string> Xfwm4Command(const std::string&, bool replace) {
+  std::vector<std::string> argv{"xfwm4", "--compositor=off", "--sm-client-disable"};
+  if (replace) argv.push_back("--replace");
+  return argv;
+}
+
+// Starts a private session bus and returns its address, or an empty string.
+std::string StartSessionBus(ChildProcess& bus) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return {};
+  bus.Start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(fds[1])},
+            fds[1]);
+  close(fds[1]);
+  std::string address;
+  pollfd readable{fds[0], POLLIN, 0};
+  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
+  while (address.find('\n') == std::string::npos && Clock::now() < deadline) {
+    if (poll(&readable, 1, 100) <= 0) continue;
+    char buffer[256];
+    ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    address.append(buffer, static_cast<size_t>(n));
+  }
+  close(fds[0]);
+  if (address.find('\n') == std::string::npos) return {};
+  return address.substr(0, address.find('\n'));
 }
 }  // namespace
 
@@ -76,6 +132,13 @@ bool ChildProcess::Ended(int timeoutMs) {
   return true;
 }
 
+void ChildProcess::Kill() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
 void ChildProcess::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
@@ -97,6 +160,86 @@ bool ProgramInstalled(const std::string& name) {
     start = end + 1;
   }
   return false;
+}
+
+const WindowManager& Openbox() { return WindowManagers().front(); }
+
+const std::vector<WindowManager>& WindowManagers() {
+  static const std::vector<WindowManager> managers{
+      {"openbox", "openbox", false, false, true, &OpenboxCommand},
+      {"metacity", "metacity", false, false, false, &MetacityCommand},
+      {"i3", "i3", false, true, false, &I3Command},
+      {"xfwm4", "xfwm4", true, false, false, &Xfwm4Command},
+  };
+  return managers;
+}
+
+std::vector<Desktop> Desktops() {
+  std::vector<Desktop> desktops{{nullptr, Arrival::Never}};
+  for (const WindowManager& manager : WindowManagers()) {
+    for (Arrival arrival :
+         {Arrival::FromTheStart, Arrival::AfterTheProgram, Arrival::KilledAndRestarted}) {
+      desktops.push_back({&manager, arrival});
+    }
+  }
+  return desktops;
+}
+
+std::string DesktopName(const Desktop& desktop) {
+  switch (desktop.arrival) {
+    case Arrival::Never: return "NoWindowManager";
+    case Arrival::FromTheStart: return desktop.manager->name;
+    case Arrival::AfterTheProgram: return std::string(desktop.manager->name) + "_StartedLate";
+    case Arrival::KilledAndRestarted: return std::string(desktop.manager->name) + "_Restarted";
+  }
+  return "";
+}
+
+ProgramProcess::ProgramProcess(const std::string& display, const std::string& path) {
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(fds[1], STDERR_FILENO);
+    setenv("DISPLAY", display.c_str(), 1);
+    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  errors_ = fds[0];
+  fcntl(errors_, F_SETFL, O_NONBLOCK);
+}
+
+ProgramProcess::~ProgramProcess() {
+  if (pid_ > 0 && !status_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (errors_ >= 0) close(errors_);
+}
+
+std::optional<int> ProgramProcess::WaitForEnd(int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!status_ && pid_ > 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      status_ = status;
+    } else if (Clock::now() >= deadline) {
+      break;
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  return status_;
+}
+
+std::string ProgramProcess::ErrorOutput() {
+  char buffer[512];
+  ssize_t n;
+  while (errors_ >= 0 && (n = read(errors_, buffer, sizeof buffer)) > 0) {
+    errorText_.append(buffer, static_cast<size_t>(n));
+  }
+  return errorText_;
 }
 
 std::string StartServer(ChildProcess& server, TSize screen) {
@@ -279,6 +422,43 @@ Window Observer::FindByTitle(const std::string& title) const {
   return 0;
 }
 
+std::vector<Window> Observer::ShownWindowsOfClass(const std::string& classPart) const {
+  std::vector<Window> found;
+  std::vector<Window> pending{Root()};
+  while (!pending.empty()) {
+    Window w = pending.back();
+    pending.pop_back();
+    // WM_CLASS holds the instance and the class, each ended by a zero byte.
+    if (w != Root() && Text(w, "WM_CLASS").find(classPart) != std::string::npos && Viewable(w)) {
+      found.push_back(w);
+    }
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) continue;
+    pending.insert(pending.end(), children, children + count);
+    XFree(children);
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+bool Observer::WindowManagerRunning() const {
+  std::string selection = "WM_S" + std::to_string(XDefaultScreen(display_));
+  if (XGetSelectionOwner(display_, Intern(selection.c_str())) == None) return false;
+  std::vector<long> check = Longs(Root(), "_NET_SUPPORTING_WM_CHECK");
+  // A manager that was killed leaves the root's property behind, naming a window long gone.
+  return !check.empty() &&
+         Longs(static_cast<Window>(check.front()), "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+Window Observer::Focus() const {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
 bool Observer::Viewable(Window window) const {
   XWindowAttributes a;
   return XGetWindowAttributes(display_, window, &a) && a.map_state == IsViewable;
@@ -347,8 +527,8 @@ void Observer::MovePointer(int x, int y) const {
   XSync(display_, False);
 }
 
-void Observer::ButtonEvent(unsigned button, bool down) const {
-  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
+void Observer::ButtonEvent(unsigned button, bool down, unsigned long delayMs) const {
+  XTestFakeButtonEvent(display_, button, down ? True : False, delayMs);
   XSync(display_, False);
 }
 
@@ -412,17 +592,30 @@ void X11Test::SetUp() {
   backend_ = CreateX11Backend("BoardAidTest");
 }
 
-bool X11Test::StartWindowManager(ChildProcess& process, bool replace) {
-  std::string config = OpenboxConfig();
-  // openbox runs the startup command once it manages windows; the file it makes says so.
-  std::string ready = config + ".ready";
-  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config,
-                                "--startup", "touch " + ready};
-  if (replace) argv.push_back("--replace");
-  process.Start(argv);
-  bool started = RunUntil([&] { return access(ready.c_str(), F_OK) == 0; }, kStartTimeoutMs);
-  std::remove(config.c_str());
-  std::remove(ready.c_str());
+bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& manager,
+                                 bool replace) {
+  if (manager.needsSessionBus && std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    std::string address = StartSessionBus(sessionBus_);
+    if (address.empty()) return false;
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to start beside it
+  }
+  std::string folder = "/tmp/x11-test-wm-XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return false;
+  // The old manager's selection may still be held while a new one takes over.
+  const std::string selection = "WM_S" + std::to_string(XDefaultScreen(observer_->Dpy()));
+  const Window before = XGetSelectionOwner(observer_->Dpy(), observer_->Intern(selection.c_str()));
+  process.Start(manager.command(folder, replace));
+  bool started = RunUntil(
+      [&] {
+        Window owner =
+            XGetSelectionOwner(observer_->Dpy(), observer_->Intern(selection.c_str()));
+        return owner != None && owner != before && observer_->WindowManagerRunning() &&
+               (!manager.saysReady || access((folder + "/" + kReadyFile).c_str(), F_OK) == 0);
+      },
+      kStartTimeoutMs);
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   return started;
 }
 
@@ -444,6 +637,10 @@ void X11Test::TearDown() {
   observer_.reset();
   windowManager_.Stop();
   server_.Stop();
+  if (sessionBus_.Pid() > 0) {
+    sessionBus_.Stop();
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  }
 }
 
 bool X11Test::RunUntil(const std::function<bool()>& done, int timeoutMs) {

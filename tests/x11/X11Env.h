@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ class ChildProcess {
   void Start(const std::vector<std::string>& argv, int keepFd = -1);
   // SIGTERM, then SIGKILL if it has not ended after a while; waits for it.
   void Stop();
+  // SIGKILL at once, as a crash ends a program; waits for it.
+  void Kill();
   // Whether it ended by itself within timeoutMs; an ended one is reaped and forgotten.
   bool Ended(int timeoutMs);
   pid_t Pid() const { return pid_; }
@@ -43,6 +46,55 @@ class ChildProcess {
 };
 
 bool ProgramInstalled(const std::string& name);
+
+// A program with its error output in a pipe, killed if it is still there at the end.
+class ProgramProcess {
+ public:
+  ProgramProcess(const std::string& display, const std::string& path);
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+  ~ProgramProcess();
+
+  // The wait status once the program has ended, waiting up to timeoutMs.
+  std::optional<int> WaitForEnd(int timeoutMs);
+  bool Running() { return !WaitForEnd(0); }
+  std::string ErrorOutput();
+
+ private:
+  pid_t pid_ = -1;
+  int errors_ = -1;
+  std::optional<int> status_;
+  std::string errorText_;
+};
+
+// A window manager from Debian as the tests run it: its program, and its command line with a
+// configuration of its own in folder (fresh for each start), taking over from a running one
+// when replace is set.
+struct WindowManager {
+  const char* name;
+  const char* program;
+  bool needsSessionBus;  // it keeps its settings behind a D-Bus session service
+  bool tiles;            // it sizes ordinary windows to its tiles
+  bool saysReady;        // its command makes a file in its folder once it manages windows
+  std::vector<std::string> (*command)(const std::string& folder, bool replace);
+};
+
+const WindowManager& Openbox();
+// Every window manager the desktop tests know, openbox first.
+const std::vector<WindowManager>& WindowManagers();
+
+// When the window manager is there, relative to the program under test.
+enum class Arrival { FromTheStart, Never, AfterTheProgram, KilledAndRestarted };
+
+struct Desktop {
+  const WindowManager* manager;  // none for Never
+  Arrival arrival;
+};
+
+// No window manager, and each window manager in each way of arriving.
+std::vector<Desktop> Desktops();
+std::string DesktopName(const Desktop& desktop);
+inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopName(desktop); }
 
 struct Recorded {
   enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };
@@ -91,9 +143,15 @@ class Observer {
 
   // The client window with this title, wherever the window manager put it.
   WindowId FindByTitle(const std::string& title) const;
+  // The viewable client windows whose WM_CLASS holds classPart, wherever they are.
+  std::vector<WindowId> ShownWindowsOfClass(const std::string& classPart) const;
   std::string Text(WindowId window, const char* property) const;
   std::vector<long> Longs(WindowId window, const char* property) const;
   std::vector<std::string> AtomNames(WindowId window, const char* property) const;
+  // Whether a window manager holds the screen's manager selection and names its check window.
+  bool WindowManagerRunning() const;
+  // The window holding the keyboard focus, or 0.
+  WindowId Focus() const;
   bool Viewable(WindowId window) const;
   // The window's inside, on the root.
   TRect OnRoot(WindowId window) const;
@@ -107,7 +165,8 @@ class Observer {
   WindowId TopLevelOf(WindowId client) const;
 
   void MovePointer(int x, int y) const;
-  void ButtonEvent(unsigned button, bool down) const;
+  // delayMs: how long the server waits after the previous fake event before this one.
+  void ButtonEvent(unsigned button, bool down, unsigned long delayMs = 0) const;
   void KeyEvent(unsigned long keysym, bool down) const;
   void Type(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
   // A client message to window, as a window manager sends WM_PROTOCOLS.
@@ -125,9 +184,13 @@ class X11Test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   virtual bool WithWindowManager() const { return false; }
-  // Starts openbox on the test's display; replace takes over from a running window manager.
-  // Returns whether it manages windows.
-  bool StartWindowManager(ChildProcess& process, bool replace = false);
+  // Starts a window manager on the test's display, openbox unless told; replace takes over
+  // from a running one. Returns whether it manages windows.
+  bool StartWindowManager(ChildProcess& process, bool replace = false) {
+    return StartWindowManager(process, Openbox(), replace);
+  }
+  bool StartWindowManager(ChildProcess& process, const WindowManager& manager,
+                          bool replace = false);
   // Starts another window manager with this command line; returns once it manages windows
   // (it names a live check window on the root).
   bool StartOtherWindowManager(ChildProcess& process, const std::vector<std::string>& argv);
@@ -143,6 +206,7 @@ class X11Test : public ::testing::Test {
 
   std::string displayName_;
   ChildProcess server_;
+  ChildProcess sessionBus_;  // started for the first window manager that needs one
   ChildProcess windowManager_;
   std::unique_ptr<Observer> observer_;
   std::unique_ptr<Backend> backend_;

@@ -1,20 +1,33 @@
-// Each settings program as a user meets it, run as a program of its own under a window manager:
-// it opens maximised with the photograph centred and the rings over the jumpers, the help window
-// comes up by itself, "Start" opens the Baud Multiplier popup, picking 8X moves the drawn cap,
-// "Done" closes the popup, and pointing at the termination ring opens its popup.
+// Each settings program as a user meets it, run as a program of its own on desktops of several
+// kinds: under each window manager from the start, under none, with one that comes up after
+// the program, and with one killed and started again while popups are open. On every one the
+// program fills the screen with the photograph centred and the rings over the jumpers; the help
+// window comes up by itself above it; "Start" opens the Baud Multiplier popup above the main
+// window, picking 8X moves the drawn cap and "Done" closes it; pointing at the termination
+// ring opens and activates its popup, a click pins it; the Settings menu closes it from the
+// keyboard with the pointer resting on the ring; Escape closes the support window; File, Exit
+// ends the program cleanly, and no error box ever shows.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <tuple>
+
+#include <sys/wait.h>
 
 #include "X11Env.h"
 #include "controls/MenuBar.h"
 #include "core/Resources.h"
 #include "graphics/Jpeg.h"
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace ui::test {
 namespace {
@@ -26,6 +39,12 @@ struct ProgramCase {
   TRect termRing;
   TRect clockJumper;  // in the popup of the clock ring, whose panel sits at its top-left corner
 };
+
+const ProgramCase kPrograms[] = {
+    {"BoardAidFull.exe", "full-board.jpg", Bounds(248, 88, 337, 25), Bounds(128, 44, 17, 213),
+     Bounds(163, 27, 43, 18)},
+    {"BoardAidSlim.exe", "slim-board.jpg", Bounds(566, 218, 28, 20), Bounds(94, 147, 30, 173),
+     Bounds(147, 19, 34, 18)}};
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
 
@@ -47,17 +66,36 @@ int Distance(uint32_t a, uint32_t b) {
   return most;
 }
 
-class X11SettingsProgramTest : public X11WmTest,
-                               public ::testing::WithParamInterface<ProgramCase> {
+class X11SettingsProgramTest
+    : public X11Test,
+      public ::testing::WithParamInterface<std::tuple<ProgramCase, Desktop>> {
  protected:
   void SetUp() override {
-    X11WmTest::SetUp();
+    X11Test::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    auto data = FindResource(GetParam().photo);
+    const Desktop& desktop = std::get<1>(GetParam());
+    if (desktop.manager != nullptr && !ProgramInstalled(desktop.manager->program)) {
+      GTEST_SKIP() << desktop.manager->program << " is not installed";
+    }
+    auto data = FindResource(std::get<0>(GetParam()).photo);
     ASSERT_TRUE(data.has_value());
     DecodeJpeg(Bytes(data->begin(), data->end()), photo_);
-    program_.Start({std::string(BOARDAID_PROGRAM_DIR) + "/" + GetParam().program});
+    if (desktop.arrival == Arrival::FromTheStart ||
+        desktop.arrival == Arrival::KilledAndRestarted) {
+      ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager))
+          << desktop.manager->name << " did not start";
+    }
+    program_ = std::make_unique<ProgramProcess>(
+        displayName_, std::string(BOARDAID_PROGRAM_DIR) + "/" + std::get<0>(GetParam()).program);
   }
+  void TearDown() override {
+    program_.reset();
+    X11Test::TearDown();
+  }
+
+  const ProgramCase& Program() const { return std::get<0>(GetParam()); }
+  const Desktop& OnDesktop() const { return std::get<1>(GetParam()); }
+  std::string Errors() const { return "; the program's errors: " + program_->ErrorOutput(); }
 
   void Click(TPoint p) const {
     observer_->MovePointer(p.X, p.Y);
@@ -71,6 +109,68 @@ class X11SettingsProgramTest : public X11WmTest,
       return window != 0 && observer_->Viewable(window);
     });
     return window != 0 && observer_->Viewable(window) ? window : 0;
+  }
+  bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
+  bool OnTopOf(WindowId upper, WindowId lower) const {
+    auto order = observer_->RootChildren();
+    auto u = std::find(order.begin(), order.end(), observer_->TopLevelOf(upper));
+    auto l = std::find(order.begin(), order.end(), observer_->TopLevelOf(lower));
+    return u != order.end() && l != order.end() && u > l;
+  }
+  bool Focused(WindowId window) const {
+    WindowId focus = observer_->Focus();
+    return focus != 0 && observer_->TopLevelOf(focus) == observer_->TopLevelOf(window);
+  }
+  // The main window, frame and all, covers the screen: maximised, tiled, or filling it alone.
+  bool FillsScreen(WindowId main) const {
+    TRect outer = observer_->OnRoot(observer_->TopLevelOf(main));
+    return outer.Left <= 0 && outer.Right >= kScreenWidth && outer.Top <= 0 &&
+           outer.Bottom >= kScreenHeight * 9 / 10;
+  }
+  // The drop-downs (menus, lists) shown now: frameless windows straight on the root.
+  std::set<WindowId> DropDowns() const {
+    std::set<WindowId> found;
+    for (WindowId w : observer_->RootChildren()) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(observer_->Dpy(), w, &a) && a.override_redirect &&
+          a.map_state == IsViewable) {
+        found.insert(w);
+      }
+    }
+    return found;
+  }
+  // Waits for a drop-down that was not there before.
+  bool DropDownOpens(const std::set<WindowId>& before) const {
+    return WaitFor([&] {
+      auto now = DropDowns();
+      return std::any_of(now.begin(), now.end(), [&](WindowId w) { return !before.count(w); });
+    });
+  }
+  // Opens a menu of the main window with Alt and its letter, and chooses the entry by letter.
+  bool ChooseFromMenu(KeySym menu, KeySym entry) const {
+    auto before = DropDowns();
+    observer_->Type(menu, {XK_Alt_L});
+    if (!DropDownOpens(before)) return false;
+    observer_->Type(entry);
+    return true;
+  }
+  // The time of the user's last input as the program has told window managers.
+  std::vector<long> UserTime(WindowId main) const {
+    std::vector<long> holder = observer_->Longs(main, "_NET_WM_USER_TIME_WINDOW");
+    return observer_->Longs(holder.empty() ? main : static_cast<WindowId>(holder.front()),
+                            "_NET_WM_USER_TIME");
+  }
+  // Clicks p and waits until the program has read the click: its user time moves.
+  bool ClickSeen(WindowId main, TPoint p) const {
+    const std::vector<long> before = UserTime(main);
+    Click(p);
+    return WaitFor([&] { return UserTime(main) != before; });
+  }
+  // Gives the main window the keyboard by a click on a spot of it that holds nothing.
+  bool ActivateMain(WindowId main) const {
+    TRect content = observer_->OnRoot(main);
+    return ClickSeen(main, {content.Right - 4, content.Bottom - 4}) &&
+           WaitFor([&] { return Focused(main); });
   }
   // Where the photograph shows on the screen: the place in the window where a spread of its
   // pixels match, but for the few that fall under the rings.
@@ -101,66 +201,85 @@ class X11SettingsProgramTest : public X11WmTest,
     }
     return count;
   }
+  // Whether a box with the program's name for caption (where its error reports go) is up.
+  bool ErrorBoxShown() const {
+    std::string name = Program().program;
+    WindowId box = observer_->FindByTitle(name.substr(0, name.find('.')));
+    return box != 0 && observer_->Viewable(box);
+  }
+
+  // From start-up to the first popup closed by "Done"; returns the main window.
+  WindowId StartUpAndFirstPopup();
+  void CheckPhotographAndRings(WindowId main, TPoint* photo);
+  void KillAndRestartWindowManager(WindowId main, WindowId popup);
 
   TBitmap photo_;
-  ChildProcess program_;
+  std::unique_ptr<ProgramProcess> program_;
 };
 
-TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
-  const ProgramCase& c = GetParam();
+WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
+  const ProgramCase& c = Program();
   WindowId main = WaitForWindow("Setup");
-  ASSERT_NE(main, 0u) << "the main window did not appear";
-  std::vector<std::string> states;
-  ASSERT_TRUE(WaitFor([&] {
-    states = observer_->AtomNames(main, "_NET_WM_STATE");
-    return std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_VERT") +
-               std::count(states.begin(), states.end(), "_NET_WM_STATE_MAXIMIZED_HORZ") ==
-           2;
-  })) << "not maximised";
-
+  EXPECT_NE(main, 0u) << "the main window did not appear" << Errors();
+  if (main == 0) return 0;
   // The help window comes up by itself shortly after start-up; by then the first paint is done.
   WindowId help = WaitForWindow("Instructions for Settings utility");
-  ASSERT_NE(help, 0u) << "the help window did not appear";
+  EXPECT_NE(help, 0u) << "the help window did not appear" << Errors();
+  if (help == 0) return 0;
+  if (OnDesktop().arrival == Arrival::AfterTheProgram) {
+    EXPECT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager));
+    EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(help); }))
+        << "the late window manager did not take the windows on";
+  }
+  EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }))
+      << "the main window does not fill the screen";
+  EXPECT_TRUE(WaitFor([&] { return OnTopOf(help, main); })) << "help below the main window";
 
   TRect helpContent = observer_->OnRoot(help);
   Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12});
   WindowId clock = WaitForWindow("Baud Multiplier");
-  ASSERT_NE(clock, 0u) << "Start did not open the Baud Multiplier popup";
+  EXPECT_NE(clock, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
+  if (clock == 0) return 0;
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(help); }));
+  EXPECT_TRUE(WaitFor([&] { return OnTopOf(clock, main); })) << "popup below the main window";
 
   TRect popup = observer_->OnRoot(clock);
   TRect jumper = Bounds(popup.Left + c.clockJumper.Left, popup.Top + c.clockJumper.Top,
                         c.clockJumper.Width(), c.clockJumper.Height());
   const int maroonBefore = MaroonInLeftThird(jumper);
+  auto before = DropDowns();
   Click({popup.Left + 15 + 96 - 8, popup.Top + 20 + 10});  // the combo box's button
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(DropDownOpens(before)) << "the combo box's list did not drop down";
   Click({popup.Left + 40, popup.Top + 20 + 21 + 1 + 13 + 6});  // "8X", the second row
   EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
 
   Click({popup.Left + 156 + 20, popup.Top + 124 + 12});  // "Done"
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Done left it open";
+  return main;
+}
 
-  // The mouse moved off the ring when it went to "Done"; the ring returns to its idle look.
+// With no window over it now, each ring shows blended onto the centred photograph inside its
+// rectangle, and the photograph is untouched just outside it.
+void X11SettingsProgramTest::CheckPhotographAndRings(WindowId main, TPoint* photo) {
+  const ProgramCase& c = Program();
   TRect content = observer_->OnRoot(main);
   // Where the popup was, the window repaints shortly after it went.
   std::optional<TPoint> found;
   WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
   ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
-  const TPoint photo = *found;
-  // Centred on the outside of the window, as the window manager frames it now: a maximised
-  // window's own frame, not that of a normal window.
+  *photo = *found;
+  // Centred on the outside of the window, as the window manager frames it now (a maximised
+  // window's own frame, not that of a normal window), or on the window alone without one.
   std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
-  ASSERT_EQ(frame.size(), 4u);
+  if (frame.size() != 4) frame.assign(4, 0);
   const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
   const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
-  EXPECT_EQ(photo.X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
-  EXPECT_EQ(photo.Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
+  EXPECT_EQ(photo->X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
+  EXPECT_EQ(photo->Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
       << "not centred";
-  // With no window over it now, each ring shows blended onto the photograph inside its
-  // rectangle, and the photograph is untouched just outside it.
   auto shown = observer_->Capture(observer_->Root(),
-                                  Bounds(photo.X, photo.Y, photo_.Width(), photo_.Height()));
+                                  Bounds(photo->X, photo->Y, photo_.Width(), photo_.Height()));
   auto differs = [&](int x, int y) {
     return Distance(shown->Pixel(x, y), photo_.Pixel(x, y)) > 24;
   };
@@ -175,21 +294,86 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
     for (int y = ring.Top; y < ring.Bottom; ++y) outside += differs(ring.Left - 3, y) + differs(ring.Right + 2, y);
     EXPECT_EQ(outside, 0) << "ring at " << ring.Left << ", " << ring.Top;
   }
+}
 
-  observer_->MovePointer(photo.X + c.termRing.Left + c.termRing.Width() / 2,
-                         photo.Y + c.termRing.Top + c.termRing.Height() / 2);
-  EXPECT_NE(WaitForWindow("Port Termination"), 0u) << "no popup over the termination ring";
+void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId popup) {
+  windowManager_.Kill();
+  ASSERT_TRUE(WaitFor([&] { return !Managed(main) && !Managed(popup); }))
+      << "the windows did not come back to the root";
+  EXPECT_TRUE(observer_->Viewable(popup)) << "the popup went with the window manager";
+  EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); })) << "alone, the main window shrank";
+  EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "alone, the popup went below";
+  ASSERT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager))
+      << OnDesktop().manager->name << " did not start again";
+  EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(popup); }))
+      << "the windows were not taken on again";
+  EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }));
+  EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "popup below the main window";
+  EXPECT_TRUE(program_->Running()) << "the program ended" << Errors();
+}
+
+TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
+  const ProgramCase& c = Program();
+  const WindowId main = StartUpAndFirstPopup();
+  ASSERT_NE(main, 0u);
+  ASSERT_FALSE(HasFailure());
+  TPoint photo;
+  CheckPhotographAndRings(main, &photo);
+  ASSERT_FALSE(HasFailure());
+
+  // Pointing at the termination ring opens its popup as the active window; a click pins it.
+  const TPoint termRing{photo.X + c.termRing.Left + c.termRing.Width() / 2,
+                        photo.Y + c.termRing.Top + c.termRing.Height() / 2};
+  observer_->MovePointer(termRing.X, termRing.Y);
+  const WindowId term = WaitForWindow("Port Termination");
+  ASSERT_NE(term, 0u) << "no popup over the termination ring" << Errors();
+  EXPECT_TRUE(WaitFor([&] { return Focused(term); })) << "the hovered popup is not active";
+  EXPECT_TRUE(WaitFor([&] { return OnTopOf(term, main); })) << "popup below the main window";
+  // The popup may cover the middle of a tall ring: the click goes to a part of it left free.
+  const TRect popupOuter = observer_->OnRoot(observer_->TopLevelOf(term));
+  TPoint ringSpot = termRing;
+  for (int y = photo.Y + c.termRing.Bottom - 4; y > photo.Y + c.termRing.Top; --y) {
+    ringSpot.Y = y;
+    if (!popupOuter.Contains(ringSpot)) break;
+  }
+  ASSERT_FALSE(popupOuter.Contains(ringSpot)) << "the popup covers the whole ring";
+  EXPECT_TRUE(ClickSeen(main, ringSpot)) << "the program did not read the click";
+  if (OnDesktop().arrival == Arrival::KilledAndRestarted) KillAndRestartWindowManager(main, term);
+
+  // Pinned, it stays open while the pointer goes away (a move on the main window's inside
+  // would have closed it otherwise); with the pointer back resting on its ring, the Settings
+  // menu's entry closes it from the keyboard, for good.
+  ASSERT_TRUE(ActivateMain(main)) << "a click did not activate the main window";
+  observer_->MovePointer(ringSpot.X, ringSpot.Y);
+  ASSERT_TRUE(ChooseFromMenu(XK_s, XK_p)) << "the Settings menu did not drop down";
+  EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(term); })) << "the entry left it open";
+
+  // Escape closes the support window; its showing also tells that everything before it was
+  // handled, the popup's closing included.
+  ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down";
+  const WindowId support = WaitForWindow("Technical Support");
+  ASSERT_NE(support, 0u) << "no support window" << Errors();
+  EXPECT_FALSE(observer_->Viewable(term)) << "the popup opened again under the resting pointer";
+  ASSERT_TRUE(WaitFor([&] { return Focused(support); })) << "the support window is not active";
+  observer_->Type(XK_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(support); })) << "Escape left it open";
+
+  EXPECT_FALSE(ErrorBoxShown()) << Errors();
+  ASSERT_TRUE(ActivateMain(main));
+  ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
+  std::optional<int> status = program_->WaitForEnd(5000);
+  ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "ended with " << *status
+                                                                << Errors();
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Programs, X11SettingsProgramTest,
-    ::testing::Values(ProgramCase{"BoardAidFull.exe", "full-board.jpg",
-                                  Bounds(248, 88, 337, 25), Bounds(128, 44, 17, 213),
-                                  Bounds(163, 27, 43, 18)},
-                      ProgramCase{"BoardAidSlim.exe", "slim-board.jpg",
-                                  Bounds(566, 218, 28, 20), Bounds(94, 147, 30, 173),
-                                  Bounds(147, 19, 34, 18)}),
-    [](const auto& param) { return std::string(param.param.program).substr(0, 12); });
+    Desktops, X11SettingsProgramTest,
+    ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(Desktops())),
+    [](const auto& param) {
+      std::string program = std::get<0>(param.param).program;
+      return program.substr(0, program.find('.')) + "_" + DesktopName(std::get<1>(param.param));
+    });
 
 }  // namespace
 }  // namespace ui::test

@@ -5,6 +5,19 @@
 
 namespace ui {
 
+namespace {
+// The frames a window manager would draw around each kind of surface.
+FrameExtents FrameOf(SurfaceKind kind) {
+  switch (kind) {
+    case SurfaceKind::Normal: return {4, 23, 4, 4};
+    case SurfaceKind::Tool: return {3, 19, 3, 3};
+    case SurfaceKind::Dialog: return {4, 23, 4, 4};
+    case SurfaceKind::Popup: return {};
+  }
+  return {};
+}
+}  // namespace
+
 HeadlessBackend::HeadlessBackend() = default;
 
 void HeadlessBackend::Restack(SurfaceId surface) {
@@ -28,7 +41,12 @@ std::vector<SurfaceId> HeadlessBackend::Stacking() const {
 SurfaceId HeadlessBackend::SurfaceAt(TPoint screen) const {
   for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
     const Surface& s = surfaces_.at(*it);
-    if (s.visible && s.content.Contains(screen)) return *it;
+    if (!s.visible) continue;
+    if (s.content.Contains(screen)) return *it;
+    FrameExtents frame = FrameOf(s.hints.kind);
+    TRect outer{s.content.Left - frame.left, s.content.Top - frame.top,
+                s.content.Right + frame.right, s.content.Bottom + frame.bottom};
+    if (outer.Contains(screen)) return 0;
   }
   return 0;
 }
@@ -47,8 +65,11 @@ SurfaceId HeadlessBackend::PointerTarget() const {
 void HeadlessBackend::QueuePointerPosition() {
   SurfaceId target = PointerTarget();
   TPoint screen = pointer_;
+  const bool left = reported_ != 0;
+  reported_ = target;
   if (target == 0) {
-    events_.push_back([](BackendSink& sink) { sink.PointerLeftSurfaces(); });
+    // Moves over other windows or the desktop are not ours to hear of.
+    if (left) events_.push_back([](BackendSink& sink) { sink.PointerLeftSurfaces(); });
     return;
   }
   TRect content = surfaces_.at(target).content;
@@ -139,6 +160,17 @@ SurfaceId HeadlessBackend::CreateSurface(const SurfaceHints& hints, TRect conten
   return id;
 }
 
+void HeadlessBackend::GrabPointer(SurfaceId surface) {
+  grab_ = surface;
+  if (pointer_.X >= 0) QueuePointerPosition();
+}
+
+void HeadlessBackend::UngrabPointer() {
+  if (grab_ == 0) return;
+  grab_ = 0;
+  if (pointer_.X >= 0) QueuePointerPosition();
+}
+
 void HeadlessBackend::DestroySurface(SurfaceId surface) {
   surfaces_.erase(surface);
   order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
@@ -216,15 +248,7 @@ void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels,
   ++s.presents;
 }
 
-FrameExtents HeadlessBackend::Extents(SurfaceKind kind) {
-  switch (kind) {
-    case SurfaceKind::Normal: return {4, 23, 4, 4};
-    case SurfaceKind::Tool: return {3, 19, 3, 3};
-    case SurfaceKind::Dialog: return {4, 23, 4, 4};
-    case SurfaceKind::Popup: return {};
-  }
-  return {};
-}
+FrameExtents HeadlessBackend::Extents(SurfaceKind kind) { return FrameOf(kind); }
 
 FrameExtents HeadlessBackend::SurfaceExtents(SurfaceId surface) {
   return Extents(surfaces_.at(surface).hints.kind);

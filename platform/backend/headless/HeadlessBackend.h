@@ -62,7 +62,8 @@ class HeadlessBackend : public Backend {
   // Visible surfaces, bottom first.
   std::vector<SurfaceId> Stacking() const;
   SurfaceId Focused() const { return focused_; }
-  // The surface under a screen point, or 0.
+  // The surface whose inside is under a screen point, or 0: also 0 where the topmost window
+  // there shows its frame, which the window manager owns.
   SurfaceId SurfaceAt(TPoint screen) const;
   // The presented pixel at a screen point of the topmost visible surface, as $00BBGGRR.
   uint32_t ScreenPixel(TPoint screen) const;
@@ -84,8 +85,10 @@ class HeadlessBackend : public Backend {
   FrameExtents Extents(SurfaceKind kind) override;
   FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override { return pointer_; }
-  void GrabPointer(SurfaceId surface) override { grab_ = surface; }
-  void UngrabPointer() override { grab_ = 0; }
+  // A grab moves the pointer's crossing to the grab surface, and letting go moves it back to
+  // whatever lies under the pointer, as X reports it.
+  void GrabPointer(SurfaceId surface) override;
+  void UngrabPointer() override;
   void SetClipboardText(const std::string& text) override { clipboard_ = text; }
   std::string ClipboardText() override { return clipboard_; }
   int64_t NowMs() override { return now_; }
@@ -95,6 +98,8 @@ class HeadlessBackend : public Backend {
   using Event = std::function<void(BackendSink&)>;
   void Restack(SurfaceId surface);
   SurfaceId PointerTarget() const;
+  // Reports where the pointer is, as the window system does: a move over one of our surfaces,
+  // or one report of its leaving them all.
   void QueuePointerPosition();
 
   std::map<SurfaceId, Surface> surfaces_;
@@ -105,6 +110,7 @@ class HeadlessBackend : public Backend {
   SurfaceId grab_ = 0;
   TSize screen_{1024, 768};
   TPoint pointer_{-1, -1};
+  SurfaceId reported_ = 0;  // the surface the pointer was last reported over
   std::string clipboard_;
   int64_t now_ = 0;
   bool mappingHeld_ = false;

@@ -1,6 +1,7 @@
 // The selector's form on the headless window system, driven by steps from the command line:
 //   pick_probe <action>:<target>:<button>...
-// action is down, up or click; target is Image1, Image2, Memo1, or Panel1 or Panel2 for a
+// action is down, up, click, or twice: two clicks that reach the program together, as a quick
+// double click does while the first one's start is under way; target is Image1, Image2, Memo1, or Panel1 or Panel2 for a
 // point on the panel's bevel outside its photograph; button is left, right or middle. After
 // each step it prints
 //   Panel1=<raised|lowered> Panel2=<raised|lowered> open=<0|1> forms=<count>
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
     if (step.action == "down" || step.action == "click") backend.Press(step.button);
     app.ProcessMessages();
     if (step.action == "up" || step.action == "click") backend.Release(step.button);
+    if (step.action == "twice") {
+      backend.Press(step.button);
+      backend.Release(step.button);
+      backend.Press(step.button);
+      backend.Release(step.button);
+    }
     app.ProcessMessages();
     Report(app, *form);
   }
