@@ -10,6 +10,7 @@
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
 #include "os/ShowRequest.h"
+#include "program/CommandLine.h"
 
 namespace ui {
 
@@ -35,8 +36,15 @@ void ApplyShowRequest(TApplication& app, TShowRequest request) {
   }
 }
 
-int RunProgram(const std::string& programClass,
+int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms) {
+  TCommandLine line = ParseCommandLine(argc, argv);
+  if (line.help || line.version) {
+    std::fputs((line.help ? UsageText(line, programClass) : VersionText(programClass)).c_str(),
+               stdout);
+    return 0;
+  }
+  std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
   try {
