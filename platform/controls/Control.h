@@ -177,8 +177,6 @@ class TControl : public TComponent {
   virtual void WndProc(TMessage& message);
   void Dispatch(TMessage& message) override;
 
-  // Whether the control takes mouse input at client point p (visible and enabled).
-  virtual bool HitTest(TPoint) const { return true; }
   // A form offers Enter and Escape to every control (a default or cancel button takes them)
   // when the focused control did not use the key; true when used.
   virtual bool DialogKey(Key) { return false; }
