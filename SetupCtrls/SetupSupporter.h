@@ -110,6 +110,8 @@ class TSetupSupporter : public ui::TComponent {
  private:
   void WindowProc(ui::TMessage& message);
   void TimerMessage();
+  // Reports what a tick threw; a failed calibration pass stops the calibration first.
+  void ReportFailedTick(const std::exception& e);
   bool CountCards();
   void AddCardListMenuItem();
   void SetHeaderText(bool found);

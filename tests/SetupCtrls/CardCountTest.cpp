@@ -93,6 +93,19 @@ TEST_P(CardCountTest, HeaderAndCardListFollowTheCount) {
   EXPECT_EQ(report["file"], c.file);
 }
 
+// The card list and the indexes asked when the driver's count is held to the first `listed`
+// cards (the probe answers "extra" for each), with the note a count above them adds.
+std::string ExtraCards(int listed, const std::string& note = {}) {
+  std::string memo;
+  for (int i = 0; i < listed; ++i) memo += i > 0 ? "|extra" : "extra";
+  return note.empty() ? memo : memo + "|" + note;
+}
+std::string IndexesUpTo(int listed) {
+  std::string asked;
+  for (int i = 0; i < listed; ++i) asked += (i > 0 ? "," : "") + std::to_string(i);
+  return asked;
+}
+
 const char* const kNoCard = "No TRV-8D Series Card Found";
 const char* const kFound = "TRV-8D Series Settings Program";
 
@@ -119,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A driver without its port access exports still counts the cards.
         CountCase{"PartialDriver", TDriver::Partial, "2", {"A", "B"}, kFound, "A|B", "0,1",
                   "loaded"},
+        // The count is the driver's word: a wrong one lists no more cards than a machine holds.
+        CountCase{"AtTheLimit", TDriver::Full, "64", {}, kFound, ExtraCards(64),
+                  IndexesUpTo(64), "loaded"},
+        CountCase{"OverTheLimit", TDriver::Full, "65", {}, kFound,
+                  ExtraCards(64, "The driver reports 65 cards; the first 64 are listed."),
+                  IndexesUpTo(64), "loaded"},
+        CountCase{"HugeCount", TDriver::Full, "2147483647", {}, kFound,
+                  ExtraCards(64, "The driver reports 2147483647 cards; the first 64 are listed."),
+                  IndexesUpTo(64), "loaded"},
         // No library: nothing to ask, so no card.
         CountCase{"NoDriver", TDriver::None, "3", {"A", "B", "C"}, kNoCard, "No Card Found",
                   "", "none"},
