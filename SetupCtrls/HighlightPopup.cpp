@@ -17,9 +17,20 @@ namespace {
 
 constexpr int kMinWidth = 194;
 constexpr int kMinHeight = 122;
+// A popup without a radio panel.
 constexpr int kBareWidth = 194;
 constexpr int kBareHeight = 141;
 constexpr int kBareMemoHeight = 58;
+constexpr int kBareBelowPhotograph = 38;  // its top, below the photograph's bottom
+// From the bottom up: the status bar, the row of buttons, the status memo, the radio panel.
+constexpr int kStatusHeight = 19;
+constexpr int kMargin = 6;  // around the buttons and beside the memo
+constexpr int kButtonWidth = 58;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonsTopAboveBottom = 44;  // of the client area
+constexpr int kMemoBottomAboveBottom = kButtonsTopAboveBottom + kMargin;
+// What the buttons add to the height of a popup with a panel; the memo starts a pixel below it.
+constexpr int kButtonRowHeight = 32;
 
 TButton* MakeButton(TPopupForm& popup, const char* name, const char* caption, TRect bounds,
                     TAnchors anchors, TNotifyEvent onClick) {
@@ -89,7 +100,8 @@ void TBoardHighlight::BuildPopup() {
     panel->SetLeft(0);
     panel->SetTop(0);
     panel->SetVisible(true);
-    popup->SetClientSize(panel->Width(), panel->Height() + 32 + memoHeight + 19);
+    popup->SetClientSize(panel->Width(),
+                         panel->Height() + kButtonRowHeight + memoHeight + kStatusHeight);
     panel->SetParent(popup);
     panel->SetAnchors(panel->FinalAnchors());
     panel->SetHosted(true);
@@ -117,7 +129,7 @@ void TBoardHighlight::BuildPopup() {
   }
   if (panel == nullptr) {
     dx = 0;
-    dy = image != nullptr ? -(image->Height() + 38) : 0;
+    dy = image != nullptr ? -(image->Height() + kBareBelowPhotograph) : 0;
   }
   if (image != nullptr) popup->SetBounds(image->Left() - dx, image->Top() - dy, popup->Width(),
                                          popup->Height());
@@ -130,20 +142,26 @@ void TBoardHighlight::BuildPopup() {
   status->SetName("PopupStatus");
   status->SetParent(popup);
   status->SetAlign(alNone);
-  status->SetBounds(0, ch - 19, cw, 19);
+  status->SetBounds(0, ch - kStatusHeight, cw, kStatusHeight);
   status->SetAnchors({akLeft, akRight, akBottom});
   status->Panels()->Add()->SetBevel(pbNone);
   popup->PopupStatus = status;
-  MakeButton(*popup, "PreviousButton", "Previous", Bounds(6, ch - 44, 58, 25), {akLeft, akBottom},
+  const int buttonsTop = ch - kButtonsTopAboveBottom;
+  MakeButton(*popup, "PreviousButton", "Previous",
+             Bounds(kMargin, buttonsTop, kButtonWidth, kButtonHeight), {akLeft, akBottom},
              [this](TObject* s) { PreviousClick(s); });
-  MakeButton(*popup, "NextButton", "Next", Bounds((cw - 58) / 2, ch - 44, 58, 25), {akBottom},
+  MakeButton(*popup, "NextButton", "Next",
+             Bounds((cw - kButtonWidth) / 2, buttonsTop, kButtonWidth, kButtonHeight), {akBottom},
              [this](TObject* s) { NextClick(s); });
-  TButton* done = MakeButton(*popup, "DoneButton", "Done", Bounds(cw - 64, ch - 44, 58, 25),
-                             {akRight, akBottom}, [this](TObject* s) { DoneClick(s); });
+  TButton* done = MakeButton(
+      *popup, "DoneButton", "Done",
+      Bounds(cw - kButtonWidth - kMargin, buttonsTop, kButtonWidth, kButtonHeight),
+      {akRight, akBottom}, [this](TObject* s) { DoneClick(s); });
   auto* memo = new TMemo(popup);
   memo->SetName("StatusMemo");
   memo->SetParent(popup);
-  memo->SetBounds(6, ch - 50 - memoHeight, cw - 12, memoHeight);
+  memo->SetBounds(kMargin, ch - kMemoBottomAboveBottom - memoHeight, cw - 2 * kMargin,
+                  memoHeight);
   memo->SetAnchors({akLeft, akTop, akRight, akBottom});
   memo->SetReadOnly(true);
   memo->SetScrollBars(ssVertical);
