@@ -8,8 +8,8 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
-  libxtst-dev xvfb openbox xdotool
-  desktop-file-utils dpkg-dev
+  libxtst-dev xvfb xauth openbox xdotool
+  desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
 

@@ -131,9 +131,19 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   TRect jumper = Bounds(popup.Left + c.clockJumper.Left, popup.Top + c.clockJumper.Top,
                         c.clockJumper.Width(), c.clockJumper.Height());
   const int maroonBefore = MaroonInLeftThird(jumper);
+  const TPoint secondRow{popup.Left + 40, popup.Top + 20 + 21 + 1 + 13 + 6};  // "8X"
+  const std::vector<WindowId> before = observer_->RootChildren();
   Click({popup.Left + 15 + 96 - 8, popup.Top + 20 + 10});  // the combo box's button
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  Click({popup.Left + 40, popup.Top + 20 + 21 + 1 + 13 + 6});  // "8X", the second row
+  // The list drops down as a new top-level window over the place of its second row.
+  ASSERT_TRUE(WaitFor([&] {
+    for (WindowId window : observer_->RootChildren()) {
+      if (std::find(before.begin(), before.end(), window) == before.end() &&
+          observer_->Viewable(window) && observer_->OnRoot(window).Contains(secondRow))
+        return true;
+    }
+    return false;
+  })) << "the combo box's list did not drop down";
+  Click(secondRow);
   EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
 
