@@ -25,6 +25,9 @@ namespace {
 constexpr TPoint kUpperPhotograph{3 + 343 / 2, 3 + 202 / 2};
 constexpr TPoint kLowerPhotograph{3 + 293 / 2, 208 + 3 + 202 / 2};
 constexpr TPoint kLowerBevel{0, 208};
+// How long to wait for anything the programs do: enough for a program start on a loaded machine
+// under the sanitizers. Only a failure waits this long; every wait ends when its event comes.
+constexpr int kDeadlineMs = 30000;
 
 std::string SettingsProgram() {
   fs::path built = fs::path(BOARDAID_PROGRAM_DIR) / "BoardAidFull.exe";
@@ -86,6 +89,13 @@ class X11PickTest : public X11WmTest {
     }
     return windows;
   }
+  bool Listed(WindowId window) const {
+    std::vector<WindowId> windows = ClientWindows();
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+  }
+  bool LowerPanelRaised(WindowId selector) const {
+    return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
+  }
   // Clicks a client point of the selector's window with the given button.
   void Click(WindowId window, TPoint client, unsigned button) const {
     TRect inside = observer_->OnRoot(window);
@@ -106,12 +116,14 @@ class X11PickTest : public X11WmTest {
 TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsMaximised) {
   // Started from another current folder: the test's own.
   selector_.Start({(folder_ / "BoardAidPick.exe").string()});
+  // Shown, painted, and in the window manager's list of clients, which it updates on its own
+  // time after the window is viewable: the list is compared below.
   WindowId selector = 0;
   ASSERT_TRUE(RunUntil([&] {
     selector = observer_->FindByTitle("Setup Selector");
-    return selector != 0 && observer_->Viewable(selector) &&
-           observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
-  }, 10000)) << "the selector's window did not appear";
+    return selector != 0 && observer_->Viewable(selector) && LowerPanelRaised(selector) &&
+           Listed(selector);
+  }, kDeadlineMs)) << "the selector's window did not appear";
   TRect inside = observer_->OnRoot(selector);
   EXPECT_EQ(inside.Width(), 497);
   EXPECT_EQ(inside.Height(), 425);
@@ -119,18 +131,23 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
   EXPECT_NEAR(outside.Left, (kScreenWidth - outside.Width()) / 2, 1) << "not centred";
   EXPECT_NEAR(outside.Top, (kScreenHeight - outside.Height()) / 2, 1) << "not centred";
 
-  // BoardAidSlim.exe is not there: the window stays as it was, panel raised, nothing new.
+  // BoardAidSlim.exe is not there: the window stays as it was, panel raised, nothing new. The
+  // press lowers the panel; the release tries the program and raises it again, so the raised
+  // panel shows that the release was handled.
   std::vector<WindowId> before = ClientWindows();
-  Click(selector, kLowerPhotograph, 1);
-  EXPECT_FALSE(selector_.Ended(1000)) << "the selector ended";
+  TRect client = observer_->OnRoot(selector);
+  observer_->MovePointer(client.Left + kLowerPhotograph.X, client.Top + kLowerPhotograph.Y);
+  observer_->ButtonEvent(1, true);
+  ASSERT_TRUE(RunUntil([&] { return !LowerPanelRaised(selector); }, kDeadlineMs))
+      << "the press did not lower the panel";
+  observer_->ButtonEvent(1, false);
+  EXPECT_TRUE(RunUntil([&] { return LowerPanelRaised(selector); }, kDeadlineMs))
+      << "the lower panel did not come back up";
   EXPECT_TRUE(observer_->Viewable(selector));
-  EXPECT_TRUE(RunUntil([&] {
-    return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
-  })) << "the lower panel did not come back up";
   EXPECT_EQ(ClientWindows(), before) << "a window appeared";
 
   Click(selector, kUpperPhotograph, 1);
-  EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";
+  EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
   WindowId settings = 0;
   ASSERT_TRUE(RunUntil([&] {
@@ -138,8 +155,9 @@ TEST_F(X11PickTest, MissingProgramLeavesTheSelectorThenTheUpperPhotographStartsM
       if (observer_->Viewable(w) && Maximised(w)) settings = w;
     }
     return settings != 0;
-  }, 10000)) << "no maximised window of the settings program";
-  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(settings).Width() == kScreenWidth; }));
+  }, kDeadlineMs)) << "no maximised window of the settings program";
+  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(settings).Width() == kScreenWidth; },
+                       kDeadlineMs));
   std::vector<pid_t> running = ProgramsFromFolder();
   ASSERT_EQ(running.size(), 1u) << "only the settings program runs from the folder";
   EXPECT_EQ(ParentOf(running.front()), getpid()) << "not handed on when the selector ended";
