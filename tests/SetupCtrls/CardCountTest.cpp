@@ -16,7 +16,7 @@
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
-using ui::test::Quote;
+using ui::test::AppendQuoted;
 
 namespace {
 
@@ -48,11 +48,12 @@ class ProbeFolder {
   // binding elsewhere; returns its report as key and value.
   std::map<std::string, std::string> Run(const std::optional<std::string>& count,
                                          const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote((root_ / "work").string()) +
-                          " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
-    if (count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*count);
-    command += " " + Quote((root_ / "bin" / "supporter_probe").string());
-    for (const std::string& arg : args) command += " " + Quote(arg);
+    std::string command;
+    AppendQuoted(command, "cd ", (root_ / "work").string());
+    command += " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
+    if (count) AppendQuoted(command, " SAMPLE_CARDDRV_COUNT=", *count);
+    AppendQuoted(command, " ", (root_ / "bin" / "supporter_probe").string());
+    for (const std::string& arg : args) AppendQuoted(command, " ", arg);
     std::map<std::string, std::string> report;
     for (const std::string& line : ui::test::RunCommandLines(command)) {
       const size_t equals = line.find('=');
@@ -102,7 +103,10 @@ std::string ExtraCards(int listed, const std::string& note = {}) {
 }
 std::string IndexesUpTo(int listed) {
   std::string asked;
-  for (int i = 0; i < listed; ++i) asked += (i > 0 ? "," : "") + std::to_string(i);
+  for (int i = 0; i < listed; ++i) {
+    if (i > 0) asked += ',';
+    asked += std::to_string(i);
+  }
   return asked;
 }
 

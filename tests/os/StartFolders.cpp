@@ -78,11 +78,12 @@ void TStartFolders::Install(TStandIn standIn, TPlace place, const std::string& n
 }
 
 std::vector<std::string> TStartFolders::Run(const TProbeRun& run) const {
-  std::string command = "cd " + Quote(Folder(TPlace::Current)) + " && env -u UI_SHOW_WINDOW PATH=" +
-                        Quote(run.path);
-  if (run.showRequest) command += " UI_SHOW_WINDOW=" + Quote(*run.showRequest);
-  command += " " + Quote(probe_);
-  for (const std::string& argument : run.arguments) command += " " + Quote(argument);
+  std::string command;
+  AppendQuoted(command, "cd ", Folder(TPlace::Current));
+  AppendQuoted(command, " && env -u UI_SHOW_WINDOW PATH=", run.path);
+  if (run.showRequest) AppendQuoted(command, " UI_SHOW_WINDOW=", *run.showRequest);
+  AppendQuoted(command, " ", probe_);
+  for (const std::string& argument : run.arguments) AppendQuoted(command, " ", argument);
   return RunCommandLines(command);
 }
 
