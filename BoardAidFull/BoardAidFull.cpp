@@ -3,4 +3,6 @@
 #include "BoardAidFull/MainForm.h"
 #include "template/SettingsProgram.h"
 
-int main() { return RunSettingsProgram<TMainForm>("BoardAidFull"); }
+int main(int argc, char** argv) {
+  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidFull");
+}

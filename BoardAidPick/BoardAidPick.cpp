@@ -5,7 +5,7 @@
 #include "controls/Application.h"
 #include "program/ProgramMain.h"
 
-int main() {
-  return ui::RunProgram("BoardAidPick",
+int main(int argc, char** argv) {
+  return ui::RunProgram(argc, argv, "BoardAidPick",
                         [](ui::TApplication& app) { app.CreateForm<ui::TForm1>(); });
 }

@@ -3,4 +3,6 @@
 #include "BoardAidSlim/MainForm.h"
 #include "template/SettingsProgram.h"
 
-int main() { return RunSettingsProgram<TMainForm>("BoardAidSlim"); }
+int main(int argc, char** argv) {
+  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidSlim");
+}

@@ -158,6 +158,16 @@ void TBoardHighlight::ForEachCompanion(const std::function<void(TBoardHighlight&
   }
 }
 
+namespace {
+// The ring, in units of the highlight's half-width and half-height: it is strongest on the
+// ellipse of kRingCentre and fades to nothing kRingHalfWidth to either side. Inside, from where
+// the fade has come down to kTint (kTintRadius), the photograph gets kTint of the colour.
+constexpr float kRingCentre = 0.875f;
+constexpr float kRingHalfWidth = 0.125f;
+constexpr float kTint = 0.16f;
+constexpr float kTintRadius = kRingCentre - kRingHalfWidth * (1.0f - kTint);  // 0.77
+}  // namespace
+
 void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TColor color,
                                  float opacity) {
   // A ring needs at least two pixels each way; a thinner highlight keeps the bare photograph.
@@ -177,10 +187,10 @@ void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TCol
       if (d >= 1.0f) continue;
       uint8_t* pixel = row + 4 * x;
       float h;
-      if (d < 0.5929f) {
-        h = 0.16f;
+      if (d < kTintRadius * kTintRadius) {
+        h = kTint;
       } else {
-        h = 1.0f - std::fabs(std::sqrt(d) - 0.875f) * 8.0f;
+        h = 1.0f - std::fabs(std::sqrt(d) - kRingCentre) / kRingHalfWidth;
         if (bright) {
           h = 2.0f * h;
           if (h > 1.0f) {

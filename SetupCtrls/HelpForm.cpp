@@ -10,6 +10,13 @@ using namespace ui;
 namespace {
 
 constexpr TColor kHelpBackground = RGB(221, 221, 221);
+// The text below the heading, and the Start button below the text.
+constexpr int kTextTop = 24;
+constexpr int kTextWidth = 305;
+constexpr int kTextHeight = 73;
+constexpr int kStartTop = 105;
+constexpr int kStartWidth = 173;
+constexpr int kStartHeight = 25;
 constexpr int kBottomMargin = 8;
 // The screen the window was laid out for; larger screens get a proportionally larger window.
 constexpr double kDesignScreenWidth = 800;
@@ -38,7 +45,7 @@ THelpForm::THelpForm(TComponent* owner, const TSetupSupporter& supporter) : TFor
   HelpRich = new TRichEdit(this);
   HelpRich->SetName("HelpRich");
   HelpRich->SetParent(this);
-  HelpRich->SetBounds(0, 24, 305, 73);
+  HelpRich->SetBounds(0, kTextTop, kTextWidth, kTextHeight);
   HelpRich->SetReadOnly(true);
   HelpRich->SetScrollBars(ssVertical);
   HelpRich->SetColor(kHelpBackground);
@@ -50,7 +57,7 @@ THelpForm::THelpForm(TComponent* owner, const TSetupSupporter& supporter) : TFor
   StartButton->SetParent(this);
   StartButton->SetDefault(true);
   StartButton->SetCancel(true);
-  StartButton->SetBounds(StartButton->Left(), 105, 173, 25);
+  StartButton->SetBounds(StartButton->Left(), kStartTop, kStartWidth, kStartHeight);
   StartButton->SetCaption("Start");
   StartButton->SetTabOrder(0);
   StartButton->OnClick = [this](TObject* sender) { StartButtonClick(sender); };

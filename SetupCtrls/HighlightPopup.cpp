@@ -18,9 +18,20 @@ namespace {
 
 constexpr int kMinWidth = 194;
 constexpr int kMinHeight = 122;
+// A popup without a radio panel.
 constexpr int kBareWidth = 194;
 constexpr int kBareHeight = 141;
 constexpr int kBareMemoHeight = 58;
+constexpr int kBareBelowPhotograph = 38;  // its top, below the photograph's bottom
+// From the bottom up: the status bar, the row of buttons, the status memo, the radio panel.
+constexpr int kStatusHeight = 19;
+constexpr int kMargin = 6;  // around the buttons and beside the memo
+constexpr int kButtonWidth = 58;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonsTopAboveBottom = 44;  // of the client area
+constexpr int kMemoBottomAboveBottom = kButtonsTopAboveBottom + kMargin;
+// What the buttons add to the height of a popup with a panel; the memo starts a pixel below it.
+constexpr int kButtonRowHeight = 32;
 
 void MakeButton(TPopupForm& popup, const char* name, const char* caption) {
   auto* button = new TButton(&popup);
@@ -130,7 +141,8 @@ void TBoardHighlight::BuildPopup() {
     panel->SetLeft(0);
     panel->SetTop(0);
     panel->SetVisible(true);
-    popup->SetClientSize(panel->Width(), panel->Height() + 32 + memoHeight + 19);
+    popup->SetClientSize(panel->Width(),
+                         panel->Height() + kButtonRowHeight + memoHeight + kStatusHeight);
     panel->SetParent(popup);
     // The panel comes first among the popup's controls, before the ones made with the popup.
     panel->SendToBack();
@@ -160,7 +172,7 @@ void TBoardHighlight::BuildPopup() {
   }
   if (panel == nullptr) {
     dx = 0;
-    dy = image != nullptr ? -(image->Height() + 38) : 0;
+    dy = image != nullptr ? -(image->Height() + kBareBelowPhotograph) : 0;
   }
   if (image != nullptr) popup->SetBounds(image->Left() - dx, image->Top() - dy, popup->Width(),
                                          popup->Height());
@@ -169,18 +181,23 @@ void TBoardHighlight::BuildPopup() {
 
   int cw = popup->ClientWidth();
   int ch = popup->ClientHeight();
-  Place(popup->PopupStatus, Bounds(0, ch - 19, cw, 19), {akLeft, akRight, akBottom});
+  Place(popup->PopupStatus, Bounds(0, ch - kStatusHeight, cw, kStatusHeight),
+        {akLeft, akRight, akBottom});
   auto* previous = static_cast<TButton*>(popup->FindComponent("PreviousButton"));
   auto* next = static_cast<TButton*>(popup->FindComponent("NextButton"));
   auto* done = static_cast<TButton*>(popup->FindComponent("DoneButton"));
   auto* memo = static_cast<TMemo*>(popup->FindComponent("StatusMemo"));
-  Place(previous, Bounds(6, ch - 44, 58, 25), {akLeft, akBottom});
+  const int buttonsTop = ch - kButtonsTopAboveBottom;
+  Place(previous, Bounds(kMargin, buttonsTop, kButtonWidth, kButtonHeight), {akLeft, akBottom});
   previous->OnClick = [this](TObject* s) { PreviousClick(s); };
-  Place(next, Bounds((cw - 58) / 2, ch - 44, 58, 25), {akBottom});
+  Place(next, Bounds((cw - kButtonWidth) / 2, buttonsTop, kButtonWidth, kButtonHeight),
+        {akBottom});
   next->OnClick = [this](TObject* s) { NextClick(s); };
-  Place(done, Bounds(cw - 64, ch - 44, 58, 25), {akRight, akBottom});
+  Place(done, Bounds(cw - kButtonWidth - kMargin, buttonsTop, kButtonWidth, kButtonHeight),
+        {akRight, akBottom});
   done->OnClick = [this](TObject* s) { DoneClick(s); };
-  Place(memo, Bounds(6, ch - 50 - memoHeight, cw - 12, memoHeight),
+  Place(memo, Bounds(kMargin, ch - kMemoBottomAboveBottom - memoHeight, cw - 2 * kMargin,
+                     memoHeight),
         {akLeft, akTop, akRight, akBottom});
   if (panel != nullptr) memo->Lines()->Assign(*panel->Lines());
 

@@ -1,5 +1,7 @@
 #include "SetupCtrls/SetupSupporter.h"
 
+#include <algorithm>
+
 #include "LLCARDDRV/LLCARDDRV.h"
 #include "SetupCtrls/SupporterWindows.h"
 #include "controls/Application.h"
@@ -12,6 +14,8 @@ using namespace ui;
 namespace {
 constexpr uintptr_t kTimerId = 1;
 constexpr uint32_t kTimerPeriodMs = 100;
+// More cards than any machine has slots for: a driver that reports more is wrong.
+constexpr std::int32_t kMaxCards = 64;
 }  // namespace
 
 UI_DEFINE_CLASS(TSetupSupporter, TComponent, c.Creatable();
@@ -112,21 +116,26 @@ void TSetupSupporter::AddCardListMenuItem() {
   }
 }
 
-// A driver library that is missing, or lacks GetNumCards, counts as no card installed.
+// A driver library that is missing, or lacks GetNumCards, counts as no card installed. The count
+// is the driver's word, so it is held to what a machine can carry; the list is filled in one go,
+// as every change of the memo's lines wraps them all again.
 bool TSetupSupporter::CountCards() {
   LoadCardDriver();
   const std::int32_t count = GetNumCards != nullptr ? GetNumCards() : 0;
   if (count < 1) return false;
-  TStrings* lines = pciForm_->PCIMemo->Lines();
-  lines->Clear();
-  bool found = false;
-  for (std::int32_t index = 0; index < count; ++index) {
-    const std::string text = OnGetCardString(this, index);
-    if (text.empty()) continue;
-    lines->Add(text);
-    found = true;
+  const std::int32_t listed = std::min(count, kMaxCards);
+  std::vector<std::string> cards;
+  for (std::int32_t index = 0; index < listed; ++index) {
+    std::string text = OnGetCardString(this, index);
+    if (!text.empty()) cards.push_back(std::move(text));
   }
-  return found;
+  if (cards.empty()) return false;
+  if (count > listed) {
+    cards.push_back("The driver reports " + std::to_string(count) + " cards; the first " +
+                    std::to_string(listed) + " are listed.");
+  }
+  pciForm_->PCIMemo->Lines()->SetItems(std::move(cards));
+  return true;
 }
 
 void TSetupSupporter::SetHeaderText(bool found) {
@@ -177,8 +186,9 @@ void TSetupSupporter::WindowProc(TMessage& message) {
 }
 
 // A failed tick is reported in a modal box whose loop goes on delivering this timer; ticks that
-// arrive while one is still running make no pass, or a handler that fails every time would stack
-// a new report every 100 ms.
+// arrive while one is still running make no pass. A failed calibration pass ends the calibration
+// before its report goes up: a handler that fails every time would otherwise bring a new report
+// a period after each one is closed, and nothing but killing the program would end it.
 void TSetupSupporter::TimerMessage() {
   if (tickRunning_) return;
   tickRunning_ = true;
@@ -186,13 +196,25 @@ void TSetupSupporter::TimerMessage() {
     bool& flag;
     ~Running() { flag = false; }
   } running{tickRunning_};
-  bool failed = true;
-  Application->Guard([&] {
+  try {
     TimerTick();
-    failed = false;
-  });
-  // The next pass comes a full period after the report was closed.
-  if (failed) UpdateTimer();
+  } catch (const EDisplayLost&) {
+    throw;
+  } catch (const std::exception& e) {
+    ReportFailedTick(e);
+  }
+}
+
+void TSetupSupporter::ReportFailedTick(const std::exception& e) {
+  if (!calibrating_) {
+    Application->HandleException(e);
+    // The next try comes a full period after the report was closed.
+    UpdateTimer();
+    return;
+  }
+  StopCalibration(this);
+  Application->HandleException(
+      Exception(std::string(e.what()) + "\n\nCalibration stopped. Press Start to try again."));
 }
 
 void TSetupSupporter::TimerTick() {

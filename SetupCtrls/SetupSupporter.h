@@ -119,6 +119,8 @@ class TSetupSupporter : public ui::TComponent {
   void WindowProc(ui::TMessage& message);
   void BuildToolWindows();
   void TimerMessage();
+  // Reports what a tick threw; a failed calibration pass stops the calibration first.
+  void ReportFailedTick(const std::exception& e);
   bool CountCards();
   void AddCardListMenuItem();
   void SetHeaderText(bool found);

@@ -21,8 +21,6 @@ class THelpForm : public ui::TForm {
 
   ui::TRichEdit* HelpRich = nullptr;
   ui::TLabel* HelpLabel = nullptr;
-  // Declared for the form's shape but never made: the help window closes through "Start".
-  ui::TButton* CloseButton = nullptr;
   ui::TButton* StartButton = nullptr;
 
   // Hides the window and opens and pins the popup of the board image's first ring.

@@ -7,11 +7,20 @@ using namespace ui;
 
 namespace {
 
+constexpr int kMargin = 8;
+constexpr int kMemoWidth = 305;
+constexpr int kMemoHeight = 89;
+constexpr int kButtonTop = kMargin + kMemoHeight + kMargin;
+constexpr int kButtonWidth = 73;
+constexpr int kButtonHeight = 25;
+// Where the support window's button was designed; fitting the window centres it again.
+constexpr int kTechButtonLeft = 165;
+
 TMemo* MakeMemo(TForm& form, const char* name) {
   auto* memo = new TMemo(&form);
   memo->SetName(name);
   memo->SetParent(&form);
-  memo->SetBounds(8, 8, 305, 89);
+  memo->SetBounds(kMargin, kMargin, kMemoWidth, kMemoHeight);
   memo->SetReadOnly(true);
   memo->SetScrollBars(ssVertical);
   memo->SetWordWrap(true);
@@ -22,7 +31,7 @@ TButton* MakeCloseButton(TForm& form, int left, TSetupSupporter& supporter) {
   auto* button = new TButton(&form);
   button->SetName("CloseButton");
   button->SetParent(&form);
-  button->SetBounds(left, 105, 73, 25);
+  button->SetBounds(left, kButtonTop, kButtonWidth, kButtonHeight);
   button->SetCaption("Close");
   button->SetCancel(true);
   button->SetTabOrder(0);
@@ -42,7 +51,7 @@ TTechForm::TTechForm(TComponent* owner, TSetupSupporter& supporter) : TForm(owne
 
   TechMemo = MakeMemo(*this, "TechMemo");
   TechMemo->SetText(TechSupportText(supporter));
-  CloseButton = MakeCloseButton(*this, 165, supporter);
+  CloseButton = MakeCloseButton(*this, kTechButtonLeft, supporter);
 
   FitToContents(*this);
   TechMemo->SetAnchors({akLeft, akTop, akRight, akBottom});
@@ -64,7 +73,7 @@ TPCIForm::TPCIForm(TComponent* owner, TSetupSupporter& supporter) : TForm(owner)
   PCIMemo->Font()->SetSize(10);
   PCIMemo->Font()->SetStyle({fsBold});
   // Centred on the window's outer width as it is before fitting, and not centred again.
-  CloseButton = MakeCloseButton(*this, (Width() - 73) / 2, supporter);
+  CloseButton = MakeCloseButton(*this, (Width() - kButtonWidth) / 2, supporter);
 
   FitToContents(*this);
   PCIMemo->SetAnchors({akLeft, akTop, akRight, akBottom});

@@ -9,9 +9,9 @@ BUILD_PACKAGES=(
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
-  libxtst-dev xvfb openbox xdotool
+  libxtst-dev xvfb xauth openbox xdotool
   metacity i3-wm xfwm4 dbus-daemon  # other window managers the X11 tests run under; xfwm4 in a D-Bus session
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
 

@@ -3,13 +3,11 @@
 
 #include "SetupCtrls/SetupCtrls.h"
 #include "controls/Application.h"
-#include "controls/StandardControls.h"
 #include "program/ProgramMain.h"
 
 template <class TMainForm>
-int RunSettingsProgram(const char* programClass) {
-  return ui::RunProgram(programClass, [](ui::TApplication& app) {
-    ui::RegisterStandardControls();
+int RunSettingsProgram(int argc, const char* const* argv, const char* programClass) {
+  return ui::RunProgram(argc, argv, programClass, [](ui::TApplication& app) {
     RegisterSetupControls();
     app.CreateForm<TMainForm>();
   });

@@ -50,7 +50,10 @@ void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
     held_ = false;
     over_ = false;
     Invalidate();
+    // The click handler may free the button.
+    TLifeGuard life(*this);
     if (click) Activate();
+    if (!life.Alive()) return;
   }
   TWinControl::MouseUp(button, shift, x, y);
 }

@@ -111,13 +111,16 @@ void TComboBox::Choose(int index, bool always) {
   buffer_.SelectAll();
   scrollX_ = 0;
   Invalidate();
+  // Every handler may free the combo box.
+  TLifeGuard life(*this);
   Click();
-  if (OnChange) OnChange(this);
+  if (life.Alive() && OnChange) OnChange(this);
 }
 
 void TComboBox::Pick(int index) {
+  TLifeGuard life(*this);
   CloseList();
-  Choose(index, true);
+  if (life.Alive()) Choose(index, true);
 }
 
 void TComboBox::Edited(EditOutcome outcome) {
@@ -147,7 +150,9 @@ void TComboBox::SetDroppedDown(bool value) {
 
 void TComboBox::OpenList() {
   if (DroppedDown() || !Showing()) return;
+  TLifeGuard life(*this);
   if (OnDropDown) OnDropDown(this);
+  if (!life.Alive()) return;
   if (!list_) {
     list_ = std::make_unique<TComboDropDown>([this](int index) { Pick(index); },
                                              [this] { CloseList(); });
@@ -273,6 +278,7 @@ void TComboBox::ShowCaret() {
 }
 
 void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  TLifeGuard life(*this);
   if (button == mbLeft) {
     if (DroppedDown()) {
       CloseList();
@@ -286,7 +292,7 @@ void TComboBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) 
       Invalidate();
     }
   }
-  TWinControl::MouseDown(button, shift, x, y);
+  if (life.Alive()) TWinControl::MouseDown(button, shift, x, y);
 }
 
 void TComboBox::MouseMove(TShiftState shift, int x, int y) {
@@ -308,7 +314,9 @@ void TComboBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     buttonHeld_ = false;
     selecting_ = false;
     Invalidate();
+    TLifeGuard life(*this);
     if (index >= 0) Pick(index);
+    if (!life.Alive()) return;
   }
   TWinControl::MouseUp(button, shift, x, y);
 }
@@ -320,7 +328,9 @@ void TComboBox::DoEnter() {
 }
 
 void TComboBox::DoExit() {
+  TLifeGuard life(*this);
   CloseList();
+  if (!life.Alive()) return;
   selecting_ = false;
   Invalidate();
   TWinControl::DoExit();

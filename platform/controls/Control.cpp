@@ -394,9 +394,11 @@ void TControl::MouseLeave(TMessage& message) {
   }
 }
 
+// A click handler may free the control: what follows it runs only while the control exists.
 void TControl::HandleMouse(TMessage& message) {
   TPoint p = LParamToPoint(message.LParam);
   TShiftState shift = TShiftState::FromBits(static_cast<uint32_t>(message.WParam));
+  TLifeGuard life(*this);
   switch (message.Msg) {
     case WM_MOUSEMOVE:
       MouseMove(shift, p.X, p.Y);
@@ -410,7 +412,7 @@ void TControl::HandleMouse(TMessage& message) {
       if (style_.Has(csCaptureMouse) && Application) Application->SetCaptureControl(this);
       // The second press of a double click is not a click.
       if (style_.Has(csClickEvents)) DblClick();
-      MouseDown(mbLeft, shift.Include(ssDouble), p.X, p.Y);
+      if (life.Alive()) MouseDown(mbLeft, shift.Include(ssDouble), p.X, p.Y);
       break;
     case WM_LBUTTONUP:
       if (Application && Application->CaptureControl() == this) {
@@ -420,7 +422,7 @@ void TControl::HandleMouse(TMessage& message) {
         clicked_ = false;
         if (ClientRect().Contains(p)) Click();
       }
-      MouseUp(mbLeft, shift, p.X, p.Y);
+      if (life.Alive()) MouseUp(mbLeft, shift, p.X, p.Y);
       break;
     case WM_RBUTTONDOWN:
       MouseDown(mbRight, shift, p.X, p.Y);

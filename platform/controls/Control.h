@@ -177,8 +177,6 @@ class TControl : public TComponent {
   virtual void WndProc(TMessage& message);
   void Dispatch(TMessage& message) override;
 
-  // Whether the control takes mouse input at client point p (visible and enabled).
-  virtual bool HitTest(TPoint) const { return true; }
   // The mouse wheel turned over this control by notches (positive: down, or right for a
   // sideways wheel); true when the control scrolled. Unused turns go to the parent.
   virtual bool MouseWheel(int /*notchesX*/, int /*notchesY*/) { return false; }

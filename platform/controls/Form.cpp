@@ -10,7 +10,6 @@
 namespace ui {
 
 namespace {
-constexpr uint32_t CM_RELEASE = CM_BASE + 33;
 // Posted on activation: the focus goes to the first tab stop if nothing has taken it by then.
 constexpr uint32_t CM_FOCUSFIRST = CM_BASE + 34;
 }  // namespace
@@ -198,21 +197,30 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
   activeControl_ = control;
   if (control != nullptr) control->FreeNotification(this);
   // Leave the containers that do not hold the new control, innermost first...
+  std::vector<TWinControl*> left;
   for (TWinControl* c = old; c != nullptr && c != this; c = c->Parent()) {
     if (control != nullptr && c->ContainsControl(control)) break;
-    c->Perform(CM_EXIT);
-    if (activeControl_ != control) return;  // a handler moved the focus on
+    left.push_back(c);
   }
   // ...then enter the ones that hold it and did not hold the old one, outermost first.
   std::vector<TWinControl*> entered;
   for (TWinControl* c = control; c != nullptr && c != this; c = c->Parent()) {
     if (old != nullptr && c->ContainsControl(old)) break;
-    entered.push_back(c);
+    entered.insert(entered.begin(), c);
   }
-  for (auto it = entered.rbegin(); it != entered.rend(); ++it) {
-    (*it)->Perform(CM_ENTER);
-    if (activeControl_ != control) return;
-  }
+  // The handlers may move the focus on, or free any of these controls or the form itself.
+  TLifeGuard formLife(*this);
+  auto notify = [&](const std::vector<TWinControl*>& controls, uint32_t msg) {
+    std::vector<TLifeGuard> lives;
+    for (TWinControl* c : controls) lives.emplace_back(*c);
+    for (size_t i = 0; i < controls.size(); ++i) {
+      if (!lives[i].Alive()) continue;
+      controls[i]->Perform(msg);
+      if (!formLife.Alive() || activeControl_ != control) return false;
+    }
+    return true;
+  };
+  if (notify(left, CM_EXIT)) notify(entered, CM_ENTER);
 }
 
 void TCustomForm::SetFocus() {
@@ -317,8 +325,11 @@ void TCustomForm::SetVisible(bool value) {
     TWinControl::SetVisible(value);
     return;
   }
+  // OnShow and OnHide may free the form.
+  TLifeGuard life(*this);
   if (value) {
     DoShow();
+    if (!life.Alive()) return;
     PlaceOnShow();
     shownOnce_ = true;
     TWinControl::SetVisible(true);
@@ -329,6 +340,7 @@ void TCustomForm::SetVisible(bool value) {
     Application->GetBackend().Raise(surface_);
   } else {
     DoHide();
+    if (!life.Alive()) return;
     TWinControl::SetVisible(false);
     // Nothing is painted while hidden: the next showing paints everything.
     pixelsCurrent_ = false;
@@ -349,7 +361,7 @@ void TCustomForm::Close() {
     Application->Terminate();
   } else if (action == caFree) {
     Hide();
-    PostMessage(Handle(), CM_RELEASE, 0, 0);
+    Release();
   } else {
     Hide();
   }
@@ -398,9 +410,6 @@ void TCustomForm::Dispatch(TMessage& message) {
       return;
     case WM_CLOSE:
       Close();
-      return;
-    case CM_RELEASE:
-      delete this;
       return;
     default:
       TWinControl::Dispatch(message);

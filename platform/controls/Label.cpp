@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "controls/Frames.h"
+#include "controls/TextDraw.h"
 
 namespace ui {
 

@@ -3,10 +3,13 @@
 // transparent). By default the label sizes itself to its text; CR LF starts a new line, and
 // with WordWrap lines break at the label's width. An & underlines the letter after it.
 
+#include <vector>
+
 #include "controls/GraphicControl.h"
-#include "controls/TextDraw.h"
 
 namespace ui {
+
+struct ShownText;  // the controls' own text drawing (controls/TextDraw.h)
 
 class TLabel : public TGraphicControl {
   UI_CLASS(TLabel, TGraphicControl)

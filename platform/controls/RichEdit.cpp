@@ -4,7 +4,6 @@
 
 #include "backend/Backend.h"
 #include "controls/TextDraw.h"
-#include "graphics/TextEngine.h"
 
 namespace ui {
 
@@ -79,7 +78,7 @@ int TRichEdit::FaceOf(const RtfCharFormat& format) const {
   if (format.underline) style.Include(fsUnderline);
   face->font.SetStyle(style);
   face->font.SetColor(format.color == clWindowText ? base.Color() : format.color);
-  TextLayout metrics = LayOutText(face->font, "");
+  TFontCell metrics = FontCell(face->font);
   face->ascent = metrics.ascent;
   face->descent = metrics.descent;
   faces_.push_back(std::move(face));

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "controls/Frames.h"
-#include "graphics/TextEngine.h"
 
 namespace ui {
 
@@ -13,12 +12,12 @@ bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0
 
 int TextWidth(const TFont& font, std::string_view text) {
   if (text.empty()) return 0;
-  return LayOutText(font, text).width;
+  return MeasureText(font, text);
 }
 
 int LineHeight(const TFont& font) {
-  TextLayout layout = LayOutText(font, "");
-  return layout.ascent + layout.descent;
+  TFontCell cell = FontCell(font);
+  return cell.ascent + cell.descent;
 }
 
 size_t NextCharOffset(std::string_view text, size_t offset) {
@@ -104,11 +103,11 @@ void DrawUnderlined(TCanvas& canvas, int x, int y, const ShownText& text) {
   canvas.Brush.Style = bsClear;
   canvas.TextOut(x, y, text.text);
   if (text.accel >= text.text.size()) return;
-  TextLayout layout = LayOutText(canvas.Font, "");
+  TFontCell cell = FontCell(canvas.Font);
   size_t next = NextCharOffset(text.text, text.accel);
   int from = x + TextWidth(canvas.Font, std::string_view(text.text).substr(0, text.accel));
   int to = x + TextWidth(canvas.Font, std::string_view(text.text).substr(0, next));
-  int row = y + layout.ascent + std::clamp(layout.descent - 1, 0, 1);
+  int row = y + cell.ascent + std::clamp(cell.descent - 1, 0, 1);
   FillSolid(canvas, {from, row, to, row + 1}, canvas.Font.Color());
 }
 }  // namespace

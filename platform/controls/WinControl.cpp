@@ -76,8 +76,7 @@ void TWinControl::RemoveControl(TControl* control) {
 
 TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled) const {
   auto takes = [&](const TControl* c) {
-    return c->Visible() && (c->Enabled() || allowDisabled) && c->BoundsRect().Contains(p) &&
-           c->HitTest({p.X - c->Left(), p.Y - c->Top()});
+    return c->Visible() && (c->Enabled() || allowDisabled) && c->BoundsRect().Contains(p);
   };
   // Windowed children lie above graphic ones; within a group the last is on top.
   for (auto it = winControls_.rbegin(); it != winControls_.rend(); ++it) {

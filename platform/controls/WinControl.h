@@ -33,7 +33,6 @@ class TWinControl : public TControl, public TMessageTarget {
 
   // A handle for posting messages to this control; made on first use.
   HWND Handle();
-  bool HandleAllocated() const { return handle_ != 0; }
   void HandleMessage(TMessage& message) override { WndProc(message); }
 
   int TabOrder() const;

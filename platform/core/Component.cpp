@@ -5,6 +5,7 @@
 
 #include "core/ClassInfo.h"
 #include "core/Exceptions.h"
+#include "core/MessageQueue.h"
 #include "core/Strings.h"
 
 namespace ui {
@@ -26,6 +27,7 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
+  life_.reset();
   Destroying();
   // Everyone who asked to hear about us, hears it now, before we are gone.
   while (!freeNotifies_.empty()) {
@@ -37,6 +39,18 @@ TComponent::~TComponent() {
   }
   DestroyComponents();
   if (owner_ != nullptr) owner_->RemoveComponent(this);
+}
+
+void TComponent::Release() {
+  TLifeGuard life(*this);
+  TMessageQueue::Instance().PostAction([this, life] {
+    if (life.Alive()) delete this;
+  });
+}
+
+TLifeGuard::TLifeGuard(const TComponent& component) {
+  if (!component.life_) component.life_ = std::make_shared<const bool>(true);
+  life_ = component.life_;
 }
 
 void TComponent::Destroying() {

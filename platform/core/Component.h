@@ -2,6 +2,7 @@
 // Components: owned, named objects. The owner frees what it owns; a component that merely
 // refers to another is told when that one goes away.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ class TComponent : public TPersistent {
   // references fixed up; clears the loading state.
   virtual void Loaded();
 
+  // Frees this component once the loop delivers posted messages again: how a handler frees the
+  // component whose event it runs in. Nothing happens if it goes another way meanwhile.
+  void Release();
+
  protected:
   // Told when a component is inserted into or removed from the owner, or when a component
   // this one asked about goes away. The default passes the news to everything owned.
@@ -69,13 +74,30 @@ class TComponent : public TPersistent {
 
  private:
   void DestroyComponents();
+  friend class TLifeGuard;
 
+  // Made when first asked for; its weak references expire as the component goes.
+  mutable std::shared_ptr<const bool> life_;
   TComponent* owner_ = nullptr;
   std::string name_;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
   TComponentState state_;
   int tag_ = 0;
+};
+
+// Whether a component still exists, for code that runs a handler, which may free the component
+// it runs for, and then would go on using that component:
+//   TLifeGuard life(*this);
+//   Click();
+//   if (!life.Alive()) return;
+class TLifeGuard {
+ public:
+  explicit TLifeGuard(const TComponent& component);
+  bool Alive() const { return !life_.expired(); }
+
+ private:
+  std::weak_ptr<const bool> life_;
 };
 
 bool IsValidIdent(std::string_view name);

@@ -27,8 +27,12 @@ TMessageTarget* TMessageQueue::Find(HWND handle) const {
 
 bool TMessageQueue::Post(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
   if (Find(handle) == nullptr) return false;
-  posted_.push_back({handle, TMessage{msg, wParam, lParam, 0}});
+  posted_.push_back({handle, TMessage{msg, wParam, lParam, 0}, nullptr});
   return true;
+}
+
+void TMessageQueue::PostAction(std::function<void()> action) {
+  posted_.push_back({0, TMessage{}, std::move(action)});
 }
 
 intptr_t TMessageQueue::Send(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
@@ -41,9 +45,13 @@ intptr_t TMessageQueue::Send(HWND handle, uint32_t msg, uintptr_t wParam, intptr
 
 bool TMessageQueue::DeliverPosted() {
   if (posted_.empty()) return false;
-  Posted p = posted_.front();
+  Posted p = std::move(posted_.front());
   posted_.pop_front();
-  if (TMessageTarget* target = Find(p.handle)) target->HandleMessage(p.message);
+  if (p.action) {
+    p.action();
+  } else if (TMessageTarget* target = Find(p.handle)) {
+    target->HandleMessage(p.message);
+  }
   return true;
 }
 

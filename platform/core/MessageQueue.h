@@ -30,6 +30,9 @@ class TMessageQueue {
   // Queues the message; false when no target has that handle.
   bool Post(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam);
   intptr_t Send(HWND handle, uint32_t msg, uintptr_t wParam, intptr_t lParam);
+  // Queues action to run in turn with the posted messages, for work that must wait until the
+  // code running now has returned (freeing the object it runs in).
+  void PostAction(std::function<void()> action);
   bool HasPosted() const { return !posted_.empty(); }
   // Delivers the oldest posted message; false when there was none. A message whose target went
   // away meanwhile is dropped.
@@ -55,6 +58,7 @@ class TMessageQueue {
   struct Posted {
     HWND handle;
     TMessage message;
+    std::function<void()> action;  // when set, runs instead of delivering the message
   };
   struct Timer {
     HWND handle;

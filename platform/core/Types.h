@@ -45,7 +45,4 @@ inline bool PtInRect(const TRect& r, TPoint p) { return r.Contains(p); }
 // Rounds to the nearest integer, halves to the even neighbour (Round(4.5) = 4, Round(5.5) = 6).
 int Round(double value);
 
-// Integer division truncating toward zero, spelled out where the rounding direction matters.
-inline int Div(int a, int b) { return a / b; }
-
 }  // namespace ui

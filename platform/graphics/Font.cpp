@@ -113,6 +113,13 @@ int TFont::PixelSize() const {
   return EmSizeForCellHeight(*this, height_);
 }
 
+TFontCell FontCell(const TFont& font) {
+  TextLayout layout = LayOutText(font, "");
+  return {layout.ascent, layout.descent};
+}
+
+int MeasureText(const TFont& font, std::string_view text) { return LayOutText(font, text).width; }
+
 void TFont::Assign(const TPersistent& source) {
   const auto* font = dynamic_cast<const TFont*>(&source);
   if (font == nullptr) {

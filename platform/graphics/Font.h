@@ -3,6 +3,7 @@
 // a negative height in pixels, styles and a colour.
 
 #include <string>
+#include <string_view>
 
 #include "core/ClassInfo.h"
 #include "core/Object.h"
@@ -59,5 +60,14 @@ class TFont : public TPersistent {
   TColor color_ = clWindowText;
   TFontCharset charset_ = DEFAULT_CHARSET;
 };
+
+// What text laid out in a font measures, for code that places text without drawing it.
+struct TFontCell {
+  int ascent = 0;   // rows above the baseline
+  int descent = 0;  // rows below it
+};
+TFontCell FontCell(const TFont& font);
+// The advance of text in font, in pixels, with kerning where the face has it.
+int MeasureText(const TFont& font, std::string_view text);
 
 }  // namespace ui

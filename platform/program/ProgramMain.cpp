@@ -11,6 +11,7 @@
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
 #include "os/ShowRequest.h"
+#include "program/CommandLine.h"
 
 namespace ui {
 
@@ -18,7 +19,7 @@ namespace {
 
 // The program's icon for window managers, in the layout CreateX11Backend takes.
 const std::vector<uint32_t> kIcon = {
-#include "program/BoardAidIcon.inc"
+#include "BoardAidIcon.inc"  // beside this file, made by tools/icon/make-icon-data.sh
 };
 
 // A program started from a desktop menu has nobody reading its error output: say it in a box
@@ -41,8 +42,15 @@ void ApplyShowRequest(TApplication& app, TShowRequest request) {
   }
 }
 
-int RunProgram(const std::string& programClass,
+int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms) {
+  TCommandLine line = ParseCommandLine(argc, argv);
+  if (line.help || line.version) {
+    std::fputs((line.help ? UsageText(line, programClass) : VersionText(programClass)).c_str(),
+               stdout);
+    return 0;
+  }
+  std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
   try {

@@ -12,11 +12,13 @@ namespace ui {
 
 class TApplication;
 
-// programClass names the program to the window system (its windows' class). createForms makes
-// the forms; the first becomes the main form. A request to show maximised from whoever started
+// programClass names the program to the window system (its windows' class). The command line
+// is read first: --help and --version are answered without opening a window, other arguments
+// are named on the error output and ignored. createForms makes the forms (the standard controls
+// are registered already); the first becomes the main form. A request to show maximised from whoever started
 // the program (os/ShowRequest.h) is taken from the environment before anything else and applied
 // to the main form. Returns the process exit status.
-int RunProgram(const std::string& programClass,
+int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms);
 
 // Makes the main form's first showing follow request: maximised when asked, whatever its

@@ -105,7 +105,7 @@ TEST_F(PickFormTest, BothPhotographsAreStretchedOverTheirRaisedPanels) {
     EXPECT_TRUE(p.image->Stretch());
     // The photograph covers everything inside the bevel, the panel's caption included.
     TRect panel = p.panel->ClientRect();
-    EXPECT_EQ(p.image->BoundsRect(), TRect(3, 3, panel.Right - 3, panel.Bottom - 3));
+    EXPECT_EQ(p.image->BoundsRect(), (TRect{3, 3, panel.Right - 3, panel.Bottom - 3}));
     EXPECT_EQ(p.image->DestRect(), p.image->ClientRect());
   }
 }

@@ -27,6 +27,9 @@ constexpr TPoint kUpperPhotograph{3 + 343 / 2, 3 + 202 / 2};
 constexpr TPoint kLowerPhotograph{3 + 293 / 2, 208 + 3 + 202 / 2};
 constexpr TPoint kLowerBevel{0, 208};
 constexpr unsigned long kReturnKeysym = 0xff0d;
+// How long to wait for anything the programs do: enough for a program start on a loaded machine
+// under the sanitizers. Only a failure waits this long; every wait ends when its event comes.
+constexpr int kDeadlineMs = 30000;
 
 std::string SettingsProgram() {
   fs::path built = fs::path(BOARDAID_PROGRAM_DIR) / "BoardAidFull.exe";
@@ -93,6 +96,9 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
   std::vector<WindowId> ShownWindows() const {
     return observer_->ShownWindowsOfClass("BoardAid");
   }
+  bool LowerPanelRaised(WindowId selector) const {
+    return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
+  }
   // Clicks a client point of the selector's window with the given button.
   void Click(WindowId window, TPoint client, unsigned button) const {
     TRect inside = observer_->OnRoot(window);
@@ -143,9 +149,8 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   WindowId selector = 0;
   ASSERT_TRUE(RunUntil([&] {
     selector = observer_->FindByTitle("Setup Selector");
-    return selector != 0 && observer_->Viewable(selector) &&
-           observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
-  }, 10000)) << "the selector's window did not appear";
+    return selector != 0 && observer_->Viewable(selector) && LowerPanelRaised(selector);
+  }, kDeadlineMs)) << "the selector's window did not appear";
   ArriveWindowManager(selector);
   ASSERT_FALSE(HasFatalFailure());
   // Window managers that tile give it the whole screen; one that comes later frames it where
@@ -185,17 +190,16 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
       }
     }
     return box != 0;
-  }, 10000)) << "no message box appeared";
+  }, kDeadlineMs)) << "no message box appeared";
   EXPECT_EQ(observer_->Text(box, "_NET_WM_NAME"), "Setup Selector");
   EXPECT_EQ(ShownWindows().size(), before.size() + 1) << "more than the box appeared";
   EXPECT_FALSE(selector_.Ended(0)) << "the selector ended";
   EXPECT_TRUE(observer_->Viewable(selector));
-  EXPECT_TRUE(RunUntil([&] {
-    return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
-  })) << "the lower panel did not come back up";
+  EXPECT_TRUE(RunUntil([&] { return LowerPanelRaised(selector); }, kDeadlineMs))
+      << "the lower panel did not come back up";
   // Enter answers the box, and only the selector is left.
   observer_->Type(kReturnKeysym);
-  EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, 10000)) << "the box stayed";
+  EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
 
   // Two clicks 10 ms apart, timed by the server.
   TRect place = observer_->OnRoot(selector);
@@ -204,9 +208,9 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   observer_->ButtonEvent(1, false);
   observer_->ButtonEvent(1, true, 10);
   observer_->ButtonEvent(1, false);
-  EXPECT_TRUE(selector_.Ended(10000)) << "the selector did not end";
+  EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
-  EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, 10000))
+  EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, kDeadlineMs))
       << "no maximised window of the settings program";
   // Whatever the selector started, it started before it ended.
   std::vector<pid_t> running = ProgramsFromFolder();

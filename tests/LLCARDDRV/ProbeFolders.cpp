@@ -9,19 +9,22 @@
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
-using ui::test::Quote;
+using ui::test::AppendQuoted;
 using ui::test::RunCommandLines;
 
 namespace {
 
 std::string Command(const std::string& folder, const std::string& probe,
                     const TProbeEnvironment& environment, const std::vector<std::string>& steps) {
-  std::string command =
-      "cd " + Quote(folder) + " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
-  if (environment.count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*environment.count);
-  if (environment.libraryPath) command += " LD_LIBRARY_PATH=" + Quote(*environment.libraryPath);
-  command += " " + Quote(probe);
-  for (const std::string& step : steps) command += " " + Quote(step);
+  std::string command;
+  AppendQuoted(command, "cd ", folder);
+  command += " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
+  if (environment.count) AppendQuoted(command, " SAMPLE_CARDDRV_COUNT=", *environment.count);
+  if (environment.libraryPath) {
+    AppendQuoted(command, " LD_LIBRARY_PATH=", *environment.libraryPath);
+  }
+  AppendQuoted(command, " ", probe);
+  for (const std::string& step : steps) AppendQuoted(command, " ", step);
   return command;
 }
 

@@ -211,8 +211,9 @@ TEST_F(CalibrationTest, HelpPendingTickShowsHelpInsteadOfAPass) {
   EXPECT_EQ(passes_, 1);
 }
 
-// A pass that fails is reported through the application's standard report; the boxes it
-// shows run their own loop, which keeps delivering the supporter's ticks.
+// A pass that fails is reported through the application's standard report, and the calibration
+// stops before the report goes up: a handler that fails every time brings one report, not a new
+// one a period after each is closed, and the main window can be closed after it.
 class FailingPassTest : public CalibrationTest {
  protected:
   void SetUp() override {
@@ -224,47 +225,59 @@ class FailingPassTest : public CalibrationTest {
   }
 };
 
-TEST_F(FailingPassTest, ReportStaysAloneWhileOpenAndPassesResumeAfterIt) {
-  std::map<int, int> passesWhileOpen;  // report number -> passes made while it was open
+const char* const kStoppedNote = "\n\nCalibration stopped. Press Start to try again.";
+
+TEST_F(FailingPassTest, OneReportThatSaysTheCalibrationStopped) {
+  int passesWhileOpen = -1;
   answer_ = [&](const MessageBoxRequest& box) {
     EXPECT_EQ(box.flags & MB_ICONMASK, MB_ICONERROR);
-    EXPECT_TRUE(supporter_->Calibrating());
+    EXPECT_FALSE(supporter_->Calibrating()) << "stopped before the report goes up";
+    EXPECT_FALSE(TimerRuns());
     const int before = passes_;
     Wait(350);  // the person reads the report
-    passesWhileOpen[static_cast<int>(shownBoxes_.size())] = passes_ - before;
+    passesWhileOpen = passes_ - before;
     return IDOK;
   };
   supporter_->SetCalibrating(true);
   Wait(100);
   ASSERT_EQ(shownBoxes_.size(), 1u);
-  EXPECT_EQ(shownBoxes_[0].text, "reading 1 failed");
-  EXPECT_EQ(passesWhileOpen[1], 0) << "ticks inside the report make no pass";
-  EXPECT_TRUE(supporter_->Calibrating());
-  EXPECT_TRUE(TimerRuns());
+  EXPECT_EQ(shownBoxes_[0].text, std::string("reading 1 failed") + kStoppedNote);
+  EXPECT_EQ(passesWhileOpen, 0) << "no pass inside the report";
+  EXPECT_TRUE(ButtonsHandedBack());
 
-  Wait(99);
-  EXPECT_EQ(passes_, 1) << "the next pass waits a full period after the report closed";
-  Wait(1);
-  EXPECT_EQ(passes_, 2);
-  ASSERT_EQ(shownBoxes_.size(), 2u);
-  EXPECT_EQ(shownBoxes_[1].text, "reading 2 failed");
-  EXPECT_EQ(passesWhileOpen[2], 0);
-  EXPECT_TRUE(supporter_->Calibrating());
+  Wait(1000);
+  EXPECT_EQ(passes_, 1) << "no pass after the report either";
+  EXPECT_EQ(shownBoxes_.size(), 1u);
+  backend_->RequestClose(form_->Surface());
+  Idle();
+  EXPECT_TRUE(app_->Terminated()) << "the main window closes";
 }
 
-TEST_F(CalibrationTest, ChannelWithoutAnItemFailsThePassAndTheNextOneRuns) {
+TEST_F(FailingPassTest, StartingAgainMakesOneMorePassAndOneMoreReport) {
+  supporter_->SetCalibrating(true);
+  Wait(100);
+  ASSERT_EQ(shownBoxes_.size(), 1u);
+  supporter_->SetCalibrating(true);
+  Wait(100);
+  EXPECT_EQ(passes_, 2);
+  ASSERT_EQ(shownBoxes_.size(), 2u);
+  EXPECT_EQ(shownBoxes_[1].text, std::string("reading 2 failed") + kStoppedNote);
+  EXPECT_FALSE(supporter_->Calibrating());
+}
+
+TEST_F(CalibrationTest, ChannelWithoutAnItemFailsThePassAndStops) {
   channelBoxes_[1]->Items()->Delete(7);
   AnswerChannels(0);
   supporter_->SetCalibrating(true);
   Wait(100);
   ASSERT_EQ(reports_.size(), 1u);
-  EXPECT_EQ(reports_[0], "List index out of bounds (7)");
+  EXPECT_EQ(reports_[0], std::string("List index out of bounds (7)") + kStoppedNote);
   EXPECT_EQ(channelBoxes_[0]->Items()->Get(6), "Channel 6\tok 6");
-  EXPECT_TRUE(supporter_->Calibrating());
+  EXPECT_FALSE(supporter_->Calibrating());
   EXPECT_TRUE(shownBoxes_.empty()) << "a failed pass asks nothing of the user";
-  Wait(100);
-  EXPECT_EQ(passes_, 2);
-  EXPECT_EQ(reports_.size(), 2u);
+  Wait(500);
+  EXPECT_EQ(passes_, 1);
+  EXPECT_EQ(reports_.size(), 1u);
 }
 
 // A program may put another control into a place between passes: the supporter uses what the

@@ -16,7 +16,7 @@
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
-using ui::test::Quote;
+using ui::test::AppendQuoted;
 
 namespace {
 
@@ -48,11 +48,12 @@ class ProbeFolder {
   // binding elsewhere; returns its report as key and value.
   std::map<std::string, std::string> Run(const std::optional<std::string>& count,
                                          const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote((root_ / "work").string()) +
-                          " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
-    if (count) command += " SAMPLE_CARDDRV_COUNT=" + Quote(*count);
-    command += " " + Quote((root_ / "bin" / "supporter_probe").string());
-    for (const std::string& arg : args) command += " " + Quote(arg);
+    std::string command;
+    AppendQuoted(command, "cd ", (root_ / "work").string());
+    command += " && env -u LD_LIBRARY_PATH -u SAMPLE_CARDDRV_COUNT";
+    if (count) AppendQuoted(command, " SAMPLE_CARDDRV_COUNT=", *count);
+    AppendQuoted(command, " ", (root_ / "bin" / "supporter_probe").string());
+    for (const std::string& arg : args) AppendQuoted(command, " ", arg);
     std::map<std::string, std::string> report;
     for (const std::string& line : ui::test::RunCommandLines(command)) {
       const size_t equals = line.find('=');
@@ -93,6 +94,22 @@ TEST_P(CardCountTest, HeaderAndCardListFollowTheCount) {
   EXPECT_EQ(report["file"], c.file);
 }
 
+// The card list and the indexes asked when the driver's count is held to the first `listed`
+// cards (the probe answers "extra" for each), with the note a count above them adds.
+std::string ExtraCards(int listed, const std::string& note = {}) {
+  std::string memo;
+  for (int i = 0; i < listed; ++i) memo += i > 0 ? "|extra" : "extra";
+  return note.empty() ? memo : memo + "|" + note;
+}
+std::string IndexesUpTo(int listed) {
+  std::string asked;
+  for (int i = 0; i < listed; ++i) {
+    if (i > 0) asked += ',';
+    asked += std::to_string(i);
+  }
+  return asked;
+}
+
 const char* const kNoCard = "No TRV-8D Series Card Found";
 const char* const kFound = "TRV-8D Series Settings Program";
 
@@ -119,6 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A driver without its port access exports still counts the cards.
         CountCase{"PartialDriver", TDriver::Partial, "2", {"A", "B"}, kFound, "A|B", "0,1",
                   "loaded"},
+        // The count is the driver's word: a wrong one lists no more cards than a machine holds.
+        CountCase{"AtTheLimit", TDriver::Full, "64", {}, kFound, ExtraCards(64),
+                  IndexesUpTo(64), "loaded"},
+        CountCase{"OverTheLimit", TDriver::Full, "65", {}, kFound,
+                  ExtraCards(64, "The driver reports 65 cards; the first 64 are listed."),
+                  IndexesUpTo(64), "loaded"},
+        CountCase{"HugeCount", TDriver::Full, "2147483647", {}, kFound,
+                  ExtraCards(64, "The driver reports 2147483647 cards; the first 64 are listed."),
+                  IndexesUpTo(64), "loaded"},
         // No library: nothing to ask, so no card.
         CountCase{"NoDriver", TDriver::None, "3", {"A", "B", "C"}, kNoCard, "No Card Found",
                   "", "none"},

@@ -131,7 +131,6 @@ TEST_F(SupporterTest, HelpWindowIsLaidOutAroundItsDocument) {
   EXPECT_EQ(help->Caption(), "Instructions for Settings utility");
   EXPECT_EQ(help->Position(), poMainFormCenter);
   EXPECT_EQ(help->BorderStyle(), bsSizeable);
-  EXPECT_EQ(help->CloseButton, nullptr);
   EXPECT_EQ(help->FindComponent("CloseButton"), nullptr) << "the help window has no Close";
 
   TLabel* label = help->HelpLabel;

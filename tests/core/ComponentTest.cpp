@@ -95,5 +95,26 @@ TEST(Component, StateReachesOwnedComponents) {
   EXPECT_FALSE(owner.InState(csLoading));
 }
 
+// A guard tells whether its component still exists, however it went: freed itself, or with its
+// owner; guards made before or after one another agree.
+TEST(Component, LifeGuardSeesTheComponentGo) {
+  auto* owner = new TComponent(nullptr);
+  auto* child = new TComponent(owner);
+  TLifeGuard ownerLife(*owner);
+  TLifeGuard childLife(*child);
+  TLifeGuard childLifeAgain(*child);
+  EXPECT_TRUE(ownerLife.Alive());
+  EXPECT_TRUE(childLife.Alive());
+  delete owner;
+  EXPECT_FALSE(ownerLife.Alive());
+  EXPECT_FALSE(childLife.Alive()) << "freed with its owner";
+  EXPECT_FALSE(childLifeAgain.Alive());
+
+  auto* single = new TComponent(nullptr);
+  TLifeGuard singleLife(*single);
+  delete single;
+  EXPECT_FALSE(singleLife.Alive());
+}
+
 }  // namespace
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "support/ShellCommand.h"
@@ -77,25 +78,47 @@ void TStartFolders::Install(TStandIn standIn, TPlace place, const std::string& n
 }
 
 std::vector<std::string> TStartFolders::Run(const TProbeRun& run) const {
-  std::string command = "cd " + Quote(Folder(TPlace::Current)) + " && env -u UI_SHOW_WINDOW PATH=" +
-                        Quote(run.path);
-  if (run.showRequest) command += " UI_SHOW_WINDOW=" + Quote(*run.showRequest);
-  command += " " + Quote(probe_);
-  for (const std::string& argument : run.arguments) command += " " + Quote(argument);
+  std::string command;
+  AppendQuoted(command, "cd ", Folder(TPlace::Current));
+  AppendQuoted(command, " && env -u UI_SHOW_WINDOW PATH=", run.path);
+  if (run.showRequest) AppendQuoted(command, " UI_SHOW_WINDOW=", *run.showRequest);
+  AppendQuoted(command, " ", probe_);
+  for (const std::string& argument : run.arguments) AppendQuoted(command, " ", argument);
   return RunCommandLines(command);
 }
 
-std::vector<std::string> TStartFolders::Marks(TPlace place, const std::string& name) const {
-  std::string file = Folder(place) + "/" + name + ".ran";
-  // A start happened before the probe returned; give its first note a moment to land.
-  if (!fs::exists(file)) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  if (!fs::exists(file)) return {};
+// Every program a start made was running before the starter ended (the start reports success
+// only after the exec). Such a program runs a file of this tree, or a shell was handed one and
+// has the tree's path in its command line. Once none is left, every note is written.
+bool TStartFolders::WaitForStartedPrograms() const {
+  auto mentionsTree = [this](const fs::path& process) {
+    std::error_code error;
+    if (fs::read_symlink(process / "exe", error).string().rfind(root_ + "/", 0) == 0) return true;
+    std::ifstream in(process / "cmdline");
+    std::string command((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return command.find(root_) != std::string::npos;
+  };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-  std::vector<std::string> lines = ReadLines(file);
-  while (!Complete(lines) && std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
+    std::error_code error;
+    bool running = false;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") == std::string::npos && mentionsTree(entry.path())) {
+        running = true;
+        break;
+      }
+    }
+    if (!running) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    lines = ReadLines(file);
   }
+}
+
+std::vector<std::string> TStartFolders::Marks(TPlace place, const std::string& name) const {
+  EXPECT_TRUE(WaitForStartedPrograms()) << "a started program still runs after 15 s";
+  std::vector<std::string> lines = ReadLines(Folder(place) + "/" + name + ".ran");
+  EXPECT_TRUE(lines.empty() || Complete(lines)) << "a start was not noted in full";
   return lines;
 }
 

@@ -37,9 +37,12 @@ class TStartFolders {
   // Runs the probe from the current folder; returns its output lines, and fails the test when
   // it does not end normally.
   std::vector<std::string> Run(const TProbeRun& run) const;
-  // What the marker named name in place noted, once every start it noted is complete (at most
-  // 15 s); empty when it did not run.
+  // What the marker named name in place noted, once every program started from the tree has
+  // ended (at most 15 s); empty when it did not run.
   std::vector<std::string> Marks(TPlace place, const std::string& name) const;
+  // Waits until no process runs a file of the tree or names it in its command line; false when
+  // one still does after 15 s.
+  bool WaitForStartedPrograms() const;
 
  private:
   std::string root_;

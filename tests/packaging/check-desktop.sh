@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks an installed tree: the three programs side by side, the commands on the PATH, the icons,
-# and for each desktop entry that it validates and that its command opens a window whose
-# WM_CLASS is the entry's StartupWMClass. Needs an X display (DISPLAY).
+# Checks an installed tree: the three programs side by side, the commands on the PATH, their
+# manual pages, --help and --version, the icons, the AppStream data, and for each desktop entry
+# that it validates and that its command opens a window whose WM_CLASS is the entry's
+# StartupWMClass. Needs an X display (DISPLAY).
 #   check-desktop.sh <prefix>
 set -euo pipefail
 prefix=$1
@@ -14,7 +15,17 @@ for icon in share/icons/hicolor/48x48/apps/boardaid.png share/icons/hicolor/scal
   [ -s "$prefix/$icon" ] || fail "missing $icon"
 done
 
+metainfo=$prefix/share/metainfo/org.boardaid.BoardAidPick.metainfo.xml
+appstreamcli validate --no-net --strict "$metainfo" >/dev/null || fail "$metainfo does not validate"
+
 export PATH="$prefix/bin:$PATH"
+for command in boardaid-pick boardaid-full boardaid-slim; do
+  [ -s "$prefix/share/man/man1/$command.1.gz" ] || fail "no manual page for $command"
+  # Answered without a display, before any window opens.
+  DISPLAY= "$command" --help | grep -q "^usage: $command " || fail "$command --help shows no usage"
+  DISPLAY= "$command" --version | grep -Eq '^BoardAid[A-Za-z]+ \(BoardAid\) [0-9]+\.[0-9]+\.[0-9]+$' ||
+    fail "$command --version shows no version"
+done
 for entry in "$prefix"/share/applications/boardaid-*.desktop; do
   name=$(basename "$entry")
   desktop-file-validate "$entry" || fail "$name does not validate"

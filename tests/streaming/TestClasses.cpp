@@ -38,9 +38,9 @@ UI_DEFINE_CLASS(TTestItem, TTestControl,
                 c.Field("Color", &TTestItem::color);
                 c.Object<TPicture>("Picture", [](TTestItem& i) { return &i.picture; });
                 c.Reference("Buddy", [](TTestItem& i) { return i.buddy; },
-                            [](TTestItem& i, TTestControl* buddy) { i.buddy = buddy; });
+                            [](TTestItem& i, TTestControl* control) { i.buddy = control; });
                 c.Reference("Link", [](TTestItem& i) { return i.link; },
-                            [](TTestItem& i, TComponent* link) { i.link = link; });
+                            [](TTestItem& i, TComponent* component) { i.link = component; });
                 c.Field("OnClick", &TTestItem::onClick))
 
 UI_DEFINE_CLASS(TTestSettings, TPersistent)

@@ -18,6 +18,13 @@ inline std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
+// Appends before (" ", " NAME=") and text quoted. Appended rather than before + Quote(text):
+// GCC 12 warns falsely at -O3 (-Wrestrict) on a string literal plus a temporary string.
+inline void AppendQuoted(std::string& command, const char* before, const std::string& text) {
+  command += before;
+  command += Quote(text);
+}
+
 // The lines command prints; a command that cannot start or ends with a failure fails the test.
 inline std::vector<std::string> RunCommandLines(const std::string& command) {
   std::FILE* output = popen(command.c_str(), "r");

@@ -262,7 +262,7 @@ std::string StartServer(ChildProcess& server, TSize screen) {
   }
   close(fds[0]);
   if (number.find('\n') == std::string::npos) return {};
-  return ":" + number.substr(0, number.find('\n'));
+  return std::string(":").append(number, 0, number.find('\n'));
 }
 
 // ---- RecordingSink

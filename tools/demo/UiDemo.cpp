@@ -5,8 +5,8 @@
 #include "program/ProgramMain.h"
 #include "controls/Application.h"
 
-int main() {
-  return ui::RunProgram("UiDemo", [](ui::TApplication& app) {
+int main(int argc, char** argv) {
+  return ui::RunProgram(argc, argv, "UiDemo", [](ui::TApplication& app) {
     ui::BuildDemoForm(app.CreateForm<ui::TForm>());
   });
 }

@@ -6,8 +6,8 @@
 #include "controls/Form.h"
 #include "program/ProgramMain.h"
 
-int main() {
-  return ui::RunProgram("BoardAidFull", [](ui::TApplication& app) {
+int main(int argc, char** argv) {
+  return ui::RunProgram(argc, argv, "BoardAidFull", [](ui::TApplication& app) {
     auto* form = app.CreateForm<ui::TForm>();
     form->SetCaption("Stand-in settings");
     form->SetPosition(ui::poScreenCenter);
