@@ -97,9 +97,12 @@ class X11SettingsProgramTest
   const Desktop& OnDesktop() const { return std::get<1>(GetParam()); }
   std::string Errors() const { return "; the program's errors: " + program_->ErrorOutput(); }
 
+  // The press waits a millisecond in the server, so that it carries a time of its own: an
+  // input at once after the last one would otherwise share its time, and the program's user
+  // time, which ClickSeen watches, would not move.
   void Click(TPoint p) const {
     observer_->MovePointer(p.X, p.Y);
-    observer_->ButtonEvent(1, true);
+    observer_->ButtonEvent(1, true, 1);
     observer_->ButtonEvent(1, false);
   }
   WindowId WaitForWindow(const std::string& title) const {

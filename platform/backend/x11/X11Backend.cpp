@@ -348,6 +348,9 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     }
     XMapWindow(display_, s.window);
     s.mapState = MapState::Mapping;
+    // A window manager gives a newly shown window the focus; without one, nobody else will,
+    // and a shown window is the active one, as it is on the class library's desktop.
+    if (s.hints.kind != SurfaceKind::Popup && !HasWindowManager()) focusOnMap_ = surface;
     KeepLayers();
   } else {
     XWithdrawWindow(display_, s.window, screen_);

@@ -98,6 +98,8 @@ class X11Backend final : public Backend {
   bool Deliver(XEvent& event, BackendSink& sink);
   bool DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink);
   bool DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink);
+  // Whether the window is a child of the root and unmapped, as before a window manager frames it.
+  bool AwaitsFrame(Window window);
   bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
   void Mapped(SurfaceId id);
   bool MoreMotionQueued(Window window);

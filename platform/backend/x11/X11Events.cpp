@@ -207,16 +207,33 @@ bool X11Backend::DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink
   XEvent newest = event;
   while (XCheckTypedWindowEvent(display_, window, ConfigureNotify, &newest)) {
   }
+  Surface& s = surfaces_.at(id);
+  // Until a window manager has it in its frame, a window waits where the frame will go, not
+  // where its content will be: the move is only our own request coming back. The server is
+  // asked as it is now, since the events that were merged may have crossed a reparenting.
+  if (s.hints.kind != SurfaceKind::Popup && HasWindowManager() && AwaitsFrame(window)) {
+    return false;
+  }
   // A reparenting window manager reports positions in its frame; the root's are what count.
   int x = 0, y = 0;
   Window child;
   if (!XTranslateCoordinates(display_, window, root_, 0, 0, &x, &y, &child)) return false;
-  Surface& s = surfaces_.at(id);
   TRect content = Bounds(x, y, newest.xconfigure.width, newest.xconfigure.height);
   if (content == s.content) return false;
   s.content = content;
   sink.Configured(id, content);
   return true;
+}
+
+bool X11Backend::AwaitsFrame(Window window) {
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return false;
+  if (children != nullptr) XFree(children);
+  XWindowAttributes attributes;
+  return parent == root_ && XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsUnmapped;
 }
 
 void X11Backend::Mapped(SurfaceId id) {
