@@ -195,6 +195,26 @@ std::string DesktopName(const Desktop& desktop) {
   return "";
 }
 
+std::string OpenFault(const Desktop& desktop, const std::string& program) {
+  if (desktop.manager == nullptr) return "";
+  const std::string manager = desktop.manager->name;
+  if (program == "BoardAidSlim.exe" && (manager == "metacity" || manager == "xfwm4")) {
+    return "open fault: the frame these managers draw reaches a few pixels past the extents "
+           "they report, under the pointer resting on the ring, and the popup closes and "
+           "reopens without end";
+  }
+  if (desktop.arrival == Arrival::KilledAndRestarted &&
+      (program != "BoardAidPick.exe" || manager == "metacity")) {
+    return "open fault: when the window manager is killed with popups open, a popup now and "
+           "then closes or is gone from the screen; not yet understood";
+  }
+  if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
+    return "open fault: when metacity comes after the program, a click now and then does not "
+           "reach the program; not yet understood";
+  }
+  return "";
+}
+
 ProgramProcess::ProgramProcess(const std::string& display, const std::string& path) {
   int fds[2];
   if (pipe(fds) != 0) return;

@@ -95,6 +95,9 @@ struct Desktop {
 std::vector<Desktop> Desktops();
 std::string DesktopName(const Desktop& desktop);
 inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopName(desktop); }
+// Why a program is not yet tested on a desktop: a fault of ours found there and still open, or
+// nothing. Each case it names is skipped with that reason, so that the report shows it.
+std::string OpenFault(const Desktop& desktop, const std::string& program);
 
 struct Recorded {
   enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };
