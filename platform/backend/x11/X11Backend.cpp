@@ -160,10 +160,14 @@ bool X11Backend::Harmless(const XErrorEvent& error) {
   bool focusRace = (error.error_code == BadMatch || error.error_code == BadWindow) &&
                    error.request_code == X_SetInputFocus;
   bool stackRace = error.error_code == BadMatch && error.request_code == X_ConfigureWindow;
-  if (!focusRace && !stackRace) return false;
+  // A look at a window's present state (is it mapped, where is it) finds it destroyed by
+  // another client; the caller takes the failed look as "not there".
+  bool lookRace = error.error_code == BadWindow && (error.request_code == X_GetWindowAttributes ||
+                                                    error.request_code == X_QueryTree);
+  if (!focusRace && !stackRace && !lookRace) return false;
+  const char* request = focusRace ? "focus" : stackRace ? "stacking" : "query";
   std::fprintf(stderr, "%s: the window system changed window 0x%lx before our %s request; "
-               "dropped it\n", programClass_.c_str(), error.resourceid,
-               focusRace ? "focus" : "stacking");
+               "dropped it\n", programClass_.c_str(), error.resourceid, request);
   return true;
 }
 
