@@ -87,26 +87,35 @@ std::vector<std::string> Xfwm4Command(const std::string&, bool replace) {
   return argv;
 }
 
-// Starts a private session bus and returns its address, or an empty string.
-std::string StartSessionBus(ChildProcess& bus) {
+// Starts a program that writes one line to the descriptor it is given once it is ready (the
+// number in its arguments), and returns that line, or an empty string when none came in time.
+std::string StartAndReadFirstLine(ChildProcess& child,
+                                  const std::function<std::vector<std::string>(int)>& command) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  bus.Start({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(fds[1])},
-            fds[1]);
+  child.Start(command(fds[1]), fds[1]);
   close(fds[1]);
-  std::string address;
+  std::string line;
   pollfd readable{fds[0], POLLIN, 0};
   auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-  while (address.find('\n') == std::string::npos && Clock::now() < deadline) {
+  while (line.find('\n') == std::string::npos && Clock::now() < deadline) {
     if (poll(&readable, 1, 100) <= 0) continue;
     char buffer[256];
     ssize_t n = read(fds[0], buffer, sizeof buffer);
     if (n <= 0) break;
-    address.append(buffer, static_cast<size_t>(n));
+    line.append(buffer, static_cast<size_t>(n));
   }
   close(fds[0]);
-  if (address.find('\n') == std::string::npos) return {};
-  return address.substr(0, address.find('\n'));
+  if (line.find('\n') == std::string::npos) return {};
+  return line.substr(0, line.find('\n'));
+}
+
+// Starts a private session bus and returns its address, or an empty string.
+std::string StartSessionBus(ChildProcess& bus) {
+  return StartAndReadFirstLine(bus, [](int fd) {
+    return std::vector<std::string>{"dbus-daemon", "--session", "--nofork",
+                                    "--print-address=" + std::to_string(fd)};
+  });
 }
 }  // namespace
 
@@ -263,26 +272,13 @@ std::string ProgramProcess::ErrorOutput() {
 }
 
 std::string StartServer(ChildProcess& server, TSize screen) {
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return {};
-  server.Start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + "x24", "-nolisten", "tcp"},
-               fds[1]);
-  close(fds[1]);
   // Xvfb writes the display number once it accepts connections.
-  std::string number;
-  pollfd readable{fds[0], POLLIN, 0};
-  auto deadline = Clock::now() + std::chrono::milliseconds(kStartTimeoutMs);
-  while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
-    if (poll(&readable, 1, 100) <= 0) continue;
-    char buffer[16];
-    ssize_t n = read(fds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    number.append(buffer, static_cast<size_t>(n));
-  }
-  close(fds[0]);
-  if (number.find('\n') == std::string::npos) return {};
-  return std::string(":").append(number, 0, number.find('\n'));
+  std::string number = StartAndReadFirstLine(server, [&](int fd) {
+    return std::vector<std::string>{
+        "Xvfb", "-displayfd", std::to_string(fd), "-screen", "0",
+        std::to_string(screen.cx) + "x" + std::to_string(screen.cy) + "x24", "-nolisten", "tcp"};
+  });
+  return number.empty() ? std::string() : std::string(":").append(number);
 }
 
 // ---- RecordingSink
