@@ -6,23 +6,10 @@
 #include "controls/GraphicControl.h"
 #include "controls/Menus.h"
 #include "controls/Panel.h"
+#include "controls/Swatch.h"
 
 namespace ui::test {
 namespace {
-
-class TSwatch : public TGraphicControl {
- public:
-  TSwatch(TComponent* owner, TColor colour) : TGraphicControl(owner), colour_(colour) {}
-  void Paint() override {
-    Canvas().Brush.Color = colour_;
-    Canvas().FillRect(ClientRect());
-    ++paints;
-  }
-  int paints = 0;
-
- private:
-  TColor colour_;
-};
 
 // Centres itself on its parent at its first paint and adds a menu entry, as the board
 // photograph and its rings do.

@@ -5,24 +5,10 @@
 #include "controls/Form.h"
 #include "controls/GraphicControl.h"
 #include "controls/Panel.h"
+#include "controls/Swatch.h"
 
 namespace ui::test {
 namespace {
-
-// Fills its whole area with one colour.
-class TSwatch : public TGraphicControl {
- public:
-  TSwatch(TComponent* owner, TColor colour) : TGraphicControl(owner), colour_(colour) {}
-  void Paint() override {
-    Canvas().Brush.Color = colour_;
-    Canvas().FillRect(ClientRect());
-    ++paints;
-  }
-  int paints = 0;
-
- private:
-  TColor colour_;
-};
 
 // Moves itself to the centre of its parent the first time it paints, as the board photograph
 // does, and records what it sees under a child afterwards.
