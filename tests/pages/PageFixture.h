@@ -30,7 +30,8 @@ struct PageFacts {
   ui::TPoint inJumperShift;
 };
 
-class PageTest : public ui::test::AppTest {
+// The program's main form made from its description, not shown yet.
+class PageStartTest : public ui::test::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
@@ -38,6 +39,15 @@ class PageTest : public ui::test::AppTest {
     ui::RegisterStandardControls();
     RegisterSetupControls();
     form_ = app_->CreateForm<TMainForm>();
+  }
+  TMainForm* form_ = nullptr;
+};
+
+// The main form shown, its help window closed as a user would: the page ready to be driven.
+class PageTest : public PageStartTest {
+ protected:
+  void SetUp() override {
+    PageStartTest::SetUp();
     form_->Show();
     form_->SetFocus();  // as a window manager gives a new window the focus
     Idle();
@@ -124,5 +134,4 @@ class PageTest : public ui::test::AppTest {
     }
   }
 
-  TMainForm* form_ = nullptr;
 };

@@ -245,19 +245,6 @@ TEST_F(PageTest, EveryTextFitsInEveryWindow) {
   expectFits(form_->SetSup()->TechForm());
 }
 
-// The program's start as the loop runs it, before anything else happens.
-class PageStartTest : public ui::test::AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    backend_->SetScreenSize({1024, 768});
-    ui::RegisterStandardControls();
-    RegisterSetupControls();
-    form_ = app_->CreateForm<TMainForm>();
-  }
-  TMainForm* form_ = nullptr;
-};
-
 // The photograph centres itself and the rings add the Settings menu while the first frame is
 // painted; that frame must show their result, not the photograph twice and a menu without it.
 TEST_F(PageStartTest, TheFirstFrameOnTheScreenIsTheFinishedOne) {

@@ -48,7 +48,7 @@ std::string WriteFile(const std::string& path, const std::string& text) {
   return path;
 }
 
-std::vector<std::string> OpenboxCommand(const std::string& folder, bool replace) {
+std::vector<std::string> OpenboxCommand(const std::string& folder) {
   std::string config = WriteFile(folder + "/rc.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
   <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
@@ -59,32 +59,24 @@ std::vector<std::string> OpenboxCommand(const std::string& folder, bool replace)
 </openbox_config>
 )");
   // openbox runs the startup command once it manages windows; the file it makes says so.
-  std::vector<std::string> argv{"openbox", "--sm-disable", "--config-file", config,
-                                "--startup", "touch " + folder + "/" + kReadyFile};
-  if (replace) argv.push_back("--replace");
-  return argv;
+  return {"openbox", "--sm-disable", "--config-file", config,
+          "--startup", "touch " + folder + "/" + kReadyFile};
 }
 
-std::vector<std::string> MetacityCommand(const std::string&, bool replace) {
-  std::vector<std::string> argv{"metacity", "--sm-disable", "--no-composite"};
-  if (replace) argv.push_back("--replace");
-  return argv;
+std::vector<std::string> MetacityCommand(const std::string&) {
+  return {"metacity", "--sm-disable", "--no-composite"};
 }
 
 // i3 tiles ordinary windows and floats dialogs, utility windows and transient ones.
-std::vector<std::string> I3Command(const std::string& folder, bool replace) {
+std::vector<std::string> I3Command(const std::string& folder) {
   std::string config = WriteFile(folder + "/config", "# i3 config file (v4)\n"
                                                      "font fixed\n"
                                                      "focus_follows_mouse no\n");
-  std::vector<std::string> argv{"i3", "-c", config};
-  if (replace) argv.push_back("--replace");
-  return argv;
+  return {"i3", "-c", config};
 }
 
-std::vector<std::string> Xfwm4Command(const std::string&, bool replace) {
-  std::vector<std::string> argv{"xfwm4", "--compositor=off", "--sm-client-disable"};
-  if (replace) argv.push_back("--replace");
-  return argv;
+std::vector<std::string> Xfwm4Command(const std::string&) {
+  return {"xfwm4", "--compositor=off", "--sm-client-disable"};
 }
 
 // Starts a program that writes one line to the descriptor it is given once it is ready (the
@@ -202,6 +194,15 @@ std::string DesktopName(const Desktop& desktop) {
     case Arrival::KilledAndRestarted: return std::string(desktop.manager->name) + "_Restarted";
   }
   return "";
+}
+
+bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 std::string OpenFault(const Desktop& desktop, const std::string& program) {
@@ -621,7 +622,10 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
   // The old manager's selection may still be held while a new one takes over.
   const std::string selection = "WM_S" + std::to_string(XDefaultScreen(observer_->Dpy()));
   const Window before = XGetSelectionOwner(observer_->Dpy(), observer_->Intern(selection.c_str()));
-  process.Start(manager.command(folder, replace));
+  // Every manager the tests know takes over from a running one with the same option.
+  std::vector<std::string> argv = manager.command(folder);
+  if (replace) argv.push_back("--replace");
+  process.Start(argv);
   bool started = RunUntil(
       [&] {
         Window owner =

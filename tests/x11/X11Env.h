@@ -68,15 +68,14 @@ class ProgramProcess {
 };
 
 // A window manager from Debian as the tests run it: its program, and its command line with a
-// configuration of its own in folder (fresh for each start), taking over from a running one
-// when replace is set.
+// configuration of its own in folder (fresh for each start).
 struct WindowManager {
   const char* name;
   const char* program;
   bool needsSessionBus;  // it keeps its settings behind a D-Bus session service
   bool tiles;            // it sizes ordinary windows to its tiles
   bool saysReady;        // its command makes a file in its folder once it manages windows
-  std::vector<std::string> (*command)(const std::string& folder, bool replace);
+  std::vector<std::string> (*command)(const std::string& folder);
 };
 
 const WindowManager& Openbox();
@@ -95,6 +94,10 @@ struct Desktop {
 std::vector<Desktop> Desktops();
 std::string DesktopName(const Desktop& desktop);
 inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopName(desktop); }
+// Looks again every 20 ms until done holds (true) or the time is up (false): for what another
+// program does, whose events this process does not receive.
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+
 // Why a program is not yet tested on a desktop: a fault of ours found there and still open, or
 // nothing. Each case it names is skipped with that reason, so that the report shows it.
 std::string OpenFault(const Desktop& desktop, const std::string& program);

@@ -48,15 +48,6 @@ const ProgramCase kPrograms[] = {
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
 
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 int Distance(uint32_t a, uint32_t b) {
   int most = 0;
   for (int shift : {0, 8, 16}) {

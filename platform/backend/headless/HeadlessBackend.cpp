@@ -82,6 +82,11 @@ void HeadlessBackend::MovePointer(TPoint screen) {
   QueuePointerPosition();
 }
 
+TPoint HeadlessBackend::PointerIn(SurfaceId surface) const {
+  TRect content = surfaces_.at(surface).content;
+  return {pointer_.X - content.Left, pointer_.Y - content.Top};
+}
+
 void HeadlessBackend::Press(MouseButton button) {
   SurfaceId target = PointerTarget();
   if (target == 0) return;
@@ -90,8 +95,7 @@ void HeadlessBackend::Press(MouseButton button) {
     Raise(target);
     FocusSurface(target);
   }
-  TRect content = surfaces_.at(target).content;
-  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  TPoint local = PointerIn(target);
   events_.push_back([=](BackendSink& sink) {
     sink.ButtonChanged(target, local, button, true, InputState{});
   });
@@ -100,8 +104,7 @@ void HeadlessBackend::Press(MouseButton button) {
 void HeadlessBackend::Release(MouseButton button) {
   SurfaceId target = PointerTarget();
   if (target == 0) return;
-  TRect content = surfaces_.at(target).content;
-  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  TPoint local = PointerIn(target);
   events_.push_back([=](BackendSink& sink) {
     sink.ButtonChanged(target, local, button, false, InputState{});
   });
@@ -110,8 +113,7 @@ void HeadlessBackend::Release(MouseButton button) {
 void HeadlessBackend::TurnWheel(int notchesY, int notchesX) {
   SurfaceId target = PointerTarget();
   if (target == 0) return;
-  TRect content = surfaces_.at(target).content;
-  TPoint local{pointer_.X - content.Left, pointer_.Y - content.Top};
+  TPoint local = PointerIn(target);
   events_.push_back([=](BackendSink& sink) {
     sink.WheelTurned(target, local, notchesX, notchesY, InputState{});
   });

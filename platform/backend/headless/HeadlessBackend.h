@@ -98,6 +98,7 @@ class HeadlessBackend : public Backend {
   using Event = std::function<void(BackendSink&)>;
   void Restack(SurfaceId surface);
   SurfaceId PointerTarget() const;
+  TPoint PointerIn(SurfaceId surface) const;  // the pointer in the surface's content
   // Reports where the pointer is, as the window system does: a move over one of our surfaces,
   // or one report of its leaving them all.
   void QueuePointerPosition();
