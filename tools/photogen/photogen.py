@@ -874,9 +874,16 @@ def write_scene(board, window, ppm, work):
     return int(round(W * ppm)), int(round(H * ppm))
 
 
-def render(board, window, ppm, work, quality=9):
+def render(board, window, ppm, work, quality=9, k=1):
+    """Render at ppm, or k times as many pixels each way as that render would have.
+
+    The pixel count is rounded before it is multiplied, so that a k-times render
+    covers the window exactly as the 1x one does and the pictures cut from both
+    line up.
+    """
     w, h = write_scene(board, window, ppm, work)
-    out = os.path.join(work, board.tag + "_render.png")
+    w, h = w * k, h * k
+    out = os.path.join(work, board.tag + ("" if k == 1 else "@%dx" % k) + "_render.png")
     cmd = ["povray", "+I%s.pov" % board.tag, "+O" + out, "+W%d" % w, "+H%d" % h,
            "+Q%d" % quality, "-D", "-V", "+FN8", "File_Gamma=sRGB", "-A",
            "+L" + work, "-GA"]
@@ -909,8 +916,12 @@ def crop_scaled(render_im, window, ppm, frame, size):
     return render_im.resize((wpx, hpx), Image.LANCZOS, box=(bx0, by0, bx1, by1))
 
 
-def photo_grade(im, seed):
-    """Camera-like finish: gentle tone curve, vignette, sensor noise."""
+def photo_grade(im, seed, scale=1):
+    """Camera-like finish: gentle tone curve, vignette, sensor noise.
+
+    scale is the picture's pixel density over the 1x one; the sharpening
+    radius follows it so that both densities get the same finish.
+    """
     a = np.asarray(im, dtype=np.float32) / 255.0
     h, w = a.shape[:2]
     # mild s-curve and warm white balance
@@ -924,25 +935,41 @@ def photo_grade(im, seed):
     chroma = rng.normal(0, 0.002, (h, w, 3)).astype(np.float32)
     a = a + lum_noise + chroma
     out = Image.fromarray((np.clip(a, 0, 1) * 255 + 0.5).astype(np.uint8))
-    return out.filter(ImageFilter.UnsharpMask(radius=0.8, percent=35, threshold=1))
+    return out.filter(ImageFilter.UnsharpMask(radius=0.8 * scale, percent=35, threshold=1))
 
 
-def save_jpeg(im, path, target=(60_000, 110_000), limit=150_000):
-    """Baseline JPEG with the highest quality that stays in the target size."""
+# Byte budget of a picture by its scale.  The 2x pictures have four times the
+# pixels but far less detail per pixel, and the programs carry both, so they
+# get three times the 1x budget rather than four.
+JPEG_BUDGET = {1: 110_000, 2: 330_000}
+
+
+def save_jpeg(im, path, budget):
+    """Baseline JPEG with the highest quality that stays in the budget."""
     best = None
     for q in range(95, 50, -1):
         buf = io.BytesIO()
         im.save(buf, "JPEG", quality=q, optimize=True, progressive=False, subsampling=2)
         n = buf.tell()
-        if n <= target[1]:
+        if n <= budget:
             best = buf.getvalue()
             break
     if best is None:
-        raise RuntimeError("cannot fit %s under %d bytes" % (path, target[1]))
-    assert len(best) < limit
+        raise RuntimeError("cannot fit %s under %d bytes" % (path, budget))
     with open(path, "wb") as f:
         f.write(best)
     return len(best), q
+
+
+def scaled_picture(pic, k):
+    """The picture with k times the pixels each way and the same framing: X.jpg -> X@kx.jpg."""
+    if k == 1:
+        return pic
+    s, u0, v0 = pic["frame"]
+    stem, ext = os.path.splitext(pic["name"])
+    w, h = pic["size"]
+    return {"name": "%s@%dx%s" % (stem, k, ext), "size": (w * k, h * k),
+            "frame": (s * k, u0 * k, v0 * k), "highlights": {}}
 
 
 def px_rect(frame, box):
@@ -990,6 +1017,30 @@ def debug_overlay(im, board, pic, path):
     big.save(path)
 
 
+# Pixel densities written for each picture: X.jpg and X@2x.jpg.
+SCALES = (1, 2)
+
+
+def write_picture(board, pic, k, rim, window, ppm, args):
+    """Cut, finish and save one picture at scale k; False when a highlight check fails."""
+    spic = scaled_picture(pic, k)
+    im = crop_scaled(rim, window, ppm, spic["frame"], spic["size"])
+    im = photo_grade(im, board.seed + len(spic["name"]), k)
+    assert im.size == tuple(spic["size"])
+    path = os.path.join(args.out, spic["name"])
+    nbytes, q = save_jpeg(im, path, JPEG_BUDGET[k])
+    print("%s: %dx%d, %d bytes (quality %d)" % (spic["name"], im.size[0], im.size[1], nbytes, q))
+    if k != 1:
+        # the same framing as the 1x picture, whose highlights were checked
+        return True
+    ok, rep = check_highlights(board, pic)
+    for line in rep:
+        print("    " + line)
+    debug_overlay(Image.open(path), board, pic,
+                  os.path.join(args.debug, os.path.splitext(pic["name"])[0] + "-debug.png"))
+    return ok
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__)
     ap.add_argument("--out", default=os.path.normpath(os.path.join(HERE, "..", "..", "assets", "photos")))
@@ -1019,24 +1070,14 @@ def main():
             if hasattr(part, "make_image"):
                 part.make_image(os.path.join(args.work, part.image))
         surf.compose(board.seed, args.work, board.tag)
-        ppm = board.render_ppm * (0.4 if args.fast else 1.0)
         window = board.render_window()
-        rpath = render(board, window, ppm, args.work, quality=9)
-        rim = Image.open(rpath).convert("RGB")
-        for pic in board.pictures:
-            im = crop_scaled(rim, window, ppm, pic["frame"], pic["size"])
-            im = photo_grade(im, board.seed + len(pic["name"]))
-            assert im.size == tuple(pic["size"])
-            path = os.path.join(args.out, pic["name"])
-            nbytes, q = save_jpeg(im, path)
-            ok, rep = check_highlights(board, pic)
-            all_ok &= ok
-            print("%s: %dx%d, %d bytes (quality %d)" % (pic["name"], im.size[0], im.size[1], nbytes, q))
-            for line in rep:
-                print("    " + line)
-            final = Image.open(path)
-            debug_overlay(final, board, pic,
-                          os.path.join(args.debug, os.path.splitext(pic["name"])[0] + "-debug.png"))
+        for k in SCALES:
+            # Each scale gets a render of its own at k times the density, so that every
+            # picture is cut from the same oversampling and finished alike.
+            ppm = board.render_ppm * (0.4 if args.fast else 1.0)
+            rim = Image.open(render(board, window, ppm, args.work, quality=9, k=k)).convert("RGB")
+            for pic in board.pictures:
+                all_ok &= write_picture(board, pic, k, rim, window, ppm * k, args)
     if not all_ok:
         print("highlight check FAILED", file=sys.stderr)
         return 1
