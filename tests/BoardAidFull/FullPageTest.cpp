@@ -1,6 +1,7 @@
 // The full-height board's page, loaded from its real description.
 
 #include "BoardAidFull/MainForm.h"
+#include "assets/PhotoCompanion.h"
 #include "pages/PageFixture.h"
 
 namespace {
@@ -79,6 +80,12 @@ TEST_F(PageTest, ClicksOnTheClockJumperCycleAndTheComboBoxFollows) {
     EXPECT_EQ(form_->ClockJumper->JumperState(), step.state);
     EXPECT_EQ(form_->ClockBox->Text(), step.text);
   }
+}
+
+// The program carries its photograph also at twice the density, for screens drawn at scale 2.
+TEST(PagePhotograph, ComesWithItsCompanionAtTwiceTheSize) {
+  ui::test::PhotoPair pair;
+  ui::test::LoadPhotoPair("full-board.jpg", pair);
 }
 
 }  // namespace

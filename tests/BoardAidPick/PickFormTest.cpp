@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Setupu.h"
+#include "assets/PhotoCompanion.h"
 #include "controls/AppFixture.h"
 #include "controls/StandardControls.h"
 #include "support/TextFit.h"
@@ -107,6 +108,15 @@ TEST_F(PickFormTest, BothPhotographsAreStretchedOverTheirRaisedPanels) {
     TRect panel = p.panel->ClientRect();
     EXPECT_EQ(p.image->BoundsRect(), (TRect{3, 3, panel.Right - 3, panel.Bottom - 3}));
     EXPECT_EQ(p.image->DestRect(), p.image->ClientRect());
+  }
+}
+
+// The selector carries both photographs also at twice the density, for screens drawn at scale 2.
+TEST(PickPhotographs, EachComesWithItsCompanionAtTwiceTheSize) {
+  for (const char* name : {"full-board-pick.jpg", "slim-board-pick.jpg"}) {
+    SCOPED_TRACE(name);
+    PhotoPair pair;
+    LoadPhotoPair(name, pair);
   }
 }
 

@@ -1,6 +1,7 @@
 // The low-profile board's page, loaded from its real description.
 
 #include "BoardAidSlim/MainForm.h"
+#include "assets/PhotoCompanion.h"
 #include "pages/PageFixture.h"
 
 namespace {
@@ -70,6 +71,12 @@ TEST_F(PageTest, TerminationJumpersStayUprightAfterTheirFirstPaint) {
     EXPECT_EQ(jumper->Width(), 18);
     EXPECT_EQ(jumper->Height(), 34);
   }
+}
+
+// The program carries its photograph also at twice the density, for screens drawn at scale 2.
+TEST(PagePhotograph, ComesWithItsCompanionAtTwiceTheSize) {
+  ui::test::PhotoPair pair;
+  ui::test::LoadPhotoPair("slim-board.jpg", pair);
 }
 
 }  // namespace
