@@ -113,10 +113,55 @@ void TJPEGImage::LoadFromBytes(const Bytes& data) {
   // Left as it was if the data does not decode.
   DecodeJpeg(data, bitmap_);
   encoded_ = data;
+  denserSource_.reset();
+  denser_.reset();
+  denserFailed_ = false;
   Changed();
 }
 
-void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const { bitmap_.Draw(canvas, rect); }
+void TJPEGImage::SetDenserSource(ResourceData data) {
+  denserSource_ = data;
+  denser_.reset();
+  denserFailed_ = false;
+}
+
+const TBitmap* TJPEGImage::Denser() const {
+  if (denser_ || !denserSource_ || denserFailed_) return denser_.get();
+  auto decoded = std::make_unique<TBitmap>();
+  try {
+    DecodeJpeg(Bytes(denserSource_->begin(), denserSource_->end()), *decoded);
+  } catch (const EInvalidGraphic& error) {
+    std::fprintf(stderr, "the picture's high-density version is not used: %s\n", error.what());
+    denserFailed_ = true;
+    return nullptr;
+  }
+  if (decoded->Width() != 2 * Width() || decoded->Height() != 2 * Height()) {
+    std::fprintf(stderr,
+                 "the picture's high-density version is not used: it is %dx%d pixels, not twice "
+                 "the picture's %dx%d\n",
+                 decoded->Width(), decoded->Height(), Width(), Height());
+    denserFailed_ = true;
+    return nullptr;
+  }
+  denser_ = std::move(decoded);
+  return denser_.get();
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const {
+  const int n = canvas.Scale();
+  if (n == 1 || Empty()) {
+    bitmap_.Draw(canvas, rect);
+    return;
+  }
+  const TBitmap* denser = Denser();
+  const TBitmap& source = denser != nullptr ? *denser : bitmap_;
+  const TRect whole = Rect(0, 0, source.Width(), source.Height());
+  if (rect.Width() * n == source.Width() && rect.Height() * n == source.Height()) {
+    canvas.StretchBitmap(rect, source, whole);
+  } else {
+    canvas.SmoothStretchBitmap(rect, source, whole);
+  }
+}
 
 void TJPEGImage::Assign(const TPersistent& source) {
   const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
@@ -127,6 +172,9 @@ void TJPEGImage::Assign(const TPersistent& source) {
   if (jpeg == this) return;
   bitmap_.Assign(jpeg->bitmap_);
   encoded_ = jpeg->encoded_;
+  denserSource_ = jpeg->denserSource_;
+  denser_.reset();
+  denserFailed_ = false;
   Changed();
 }
 
