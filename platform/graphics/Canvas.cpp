@@ -185,7 +185,6 @@ void TCanvas::Plot(int x, int y, uint32_t bbggrr) {
 }
 
 void TCanvas::BlendDevice(int x, int y, uint32_t bbggrr, uint8_t alpha) {
-  if (!VisibleDevice().Contains({x, y})) return;
   uint8_t* p = TargetPixel(x, y);
   auto mix = [alpha](uint8_t under, uint8_t over) {
     return static_cast<uint8_t>((under * (255 - alpha) + over * alpha + 127) / 255);
@@ -486,14 +485,14 @@ void TCanvas::PaintText(const TextLayout& cell, std::string_view text, int x, in
   const TextLayout& layout = n == 1 ? cell : scaled;
   const uint32_t color = ColorToRGB(Font.Color());
   const TPoint at = ToDevice(TPoint{x, y});
+  const TRect visible = VisibleDevice();
   for (const PlacedGlyph& glyph : layout.glyphs) {
     const GlyphImage& image = *glyph.image;
     for (int row = 0; row < image.rows; ++row) {
       for (int column = 0; column < image.width; ++column) {
         const uint8_t coverage = image.coverage[static_cast<size_t>(row * image.width + column)];
-        if (coverage != 0) {
-          BlendDevice(at.X + glyph.x + column, at.Y + glyph.y + row, color, coverage);
-        }
+        const TPoint p{at.X + glyph.x + column, at.Y + glyph.y + row};
+        if (coverage != 0 && visible.Contains(p)) BlendDevice(p.X, p.Y, color, coverage);
       }
     }
   }

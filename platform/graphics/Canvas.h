@@ -115,7 +115,8 @@ class TCanvas {
   TPoint ToDevice(TPoint p) const;
   // Writes the logical pixel (x, y), an N x N block, where it lies inside the clip.
   void Plot(int x, int y, uint32_t bbggrr);
-  // Mixes bbggrr into the device pixel at (x, y) by alpha (0 keeps it, 255 replaces it).
+  // Mixes bbggrr into the device pixel at (x, y), which the caller knows to be visible, by alpha
+  // (0 keeps it, 255 replaces it).
   void BlendDevice(int x, int y, uint32_t bbggrr, uint8_t alpha);
   // The target's bytes for device pixel (x, y), which the caller knows to be visible.
   uint8_t* TargetPixel(int x, int y);
