@@ -116,6 +116,7 @@ void TJPEGImage::LoadFromBytes(const Bytes& data) {
   denserSource_.reset();
   denser_.reset();
   denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
   Changed();
 }
 
@@ -123,6 +124,7 @@ void TJPEGImage::SetDenserSource(ResourceData data) {
   denserSource_ = data;
   denser_.reset();
   denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
 }
 
 const TBitmap* TJPEGImage::Denser() const {
@@ -156,11 +158,17 @@ void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const {
   const TBitmap* denser = Denser();
   const TBitmap& source = denser != nullptr ? *denser : bitmap_;
   const TRect whole = Rect(0, 0, source.Width(), source.Height());
-  if (rect.Width() * n == source.Width() && rect.Height() * n == source.Height()) {
+  const int width = rect.Width() * n;
+  const int height = rect.Height() * n;
+  if (width == source.Width() && height == source.Height()) {
     canvas.StretchBitmap(rect, source, whole);
-  } else {
-    canvas.SmoothStretchBitmap(rect, source, whole);
+    return;
   }
+  if (enlarged_.Width() != width || enlarged_.Height() != height) {
+    enlarged_.SetSize(width, height);
+    enlarged_.Canvas().SmoothStretchBitmap(Rect(0, 0, width, height), source, whole);
+  }
+  canvas.StretchBitmap(rect, enlarged_, Rect(0, 0, width, height));
 }
 
 void TJPEGImage::Assign(const TPersistent& source) {
@@ -175,6 +183,7 @@ void TJPEGImage::Assign(const TPersistent& source) {
   denserSource_ = jpeg->denserSource_;
   denser_.reset();
   denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
   Changed();
 }
 

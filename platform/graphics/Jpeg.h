@@ -47,6 +47,9 @@ class TJPEGImage : public TGraphic {
   std::optional<ResourceData> denserSource_;
   mutable std::unique_ptr<TBitmap> denser_;
   mutable bool denserFailed_ = false;
+  // The picture enlarged smoothly to the size it was last drawn at on a scaled canvas: a
+  // photograph is painted again in parts, each of which then is a copy.
+  mutable TBitmap enlarged_;
 };
 
 // Decodes JPEG data into a 32-bit bitmap, which keeps what it had when the data does not

@@ -305,5 +305,30 @@ TEST(ScaledPictures, WithoutAUsableDenserVersionThePictureIsEnlargedSmoothly) {
   }
 }
 
+// The smooth enlargement is made once for the size drawn and kept: drawn again at that size,
+// the picture is the same; drawn at another size, it is enlarged afresh, not from the old one.
+TEST(ScaledPictures, AnEnlargementIsKeptOnlyForItsSize) {
+  TPicture picture;
+  picture.LoadFromBytes(HalvesJpeg(8, 8));
+  const TGraphic& graphic = *picture.Graphic();
+  TBitmap first;
+  Clear(first, kScale);
+  first.Canvas().Draw(0, 0, graphic);
+  TBitmap again;
+  Clear(again, kScale);
+  again.Canvas().Draw(0, 0, graphic);
+  EXPECT_EQ(Differences(again, first), "");
+  TBitmap wide;
+  Clear(wide, kScale);
+  wide.Canvas().StretchDraw(Rect(0, 0, 16, 8), graphic);
+  TBitmap fresh;
+  Clear(fresh, kScale);
+  TPicture other;
+  other.LoadFromBytes(HalvesJpeg(8, 8));
+  fresh.Canvas().StretchDraw(Rect(0, 0, 16, 8), *other.Graphic());
+  EXPECT_EQ(Differences(wide, fresh), "");
+  EXPECT_NEAR(GreyAt(wide, 31, 8), 255, 3);
+}
+
 }  // namespace
 }  // namespace ui
