@@ -216,14 +216,19 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
   const WindowId term = WaitForWindow("Port Termination");
   EXPECT_NE(term, 0u) << "no popup over the termination ring" << Errors();
   const TRect popupOuter = term != 0 ? observer_->OnRoot(observer_->TopLevelOf(term)) : TRect{};
-  auto lit = observer_->Capture(observer_->Root(), ring);
+  // The lit ring reaches the screen in its own time, before or after the popup.
   int brighter = 0;
-  for (int y = 0; y < ring.Height(); ++y) {
-    for (int x = 0; x < ring.Width(); ++x) {
-      if (popupOuter.Contains({ring.Left + x, ring.Top + y})) continue;
-      brighter += Distance(lit->Pixel(x, y), idle->Pixel(x, y)) > 8;
+  WaitFor([&] {
+    auto lit = observer_->Capture(observer_->Root(), ring);
+    brighter = 0;
+    for (int y = 0; y < ring.Height(); ++y) {
+      for (int x = 0; x < ring.Width(); ++x) {
+        if (popupOuter.Contains({ring.Left + x, ring.Top + y})) continue;
+        brighter += Distance(lit->Pixel(x, y), idle->Pixel(x, y)) > 8;
+      }
     }
-  }
+    return brighter > ring.Width() * ring.Height() / 20;
+  });
   EXPECT_GT(brighter, ring.Width() * ring.Height() / 20) << "the ring did not light";
 }
 
