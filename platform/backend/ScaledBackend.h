@@ -14,8 +14,6 @@ class ScaledBackend final : public Backend {
   // scale is at least 2: at 1 the device backend serves directly.
   ScaledBackend(std::unique_ptr<Backend> device, int scale);
 
-  Backend& Device() { return *device_; }
-
   // Device rectangles to logical ones, grown to whole logical pixels, and back.
   TRect ToLogical(const TRect& device) const;
   TRect ToDevice(const TRect& logical) const;
