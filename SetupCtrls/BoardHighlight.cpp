@@ -209,10 +209,13 @@ void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TCol
   }
 }
 
+// The images hold the device pixels of the photograph beneath, and the ring is worked out for
+// each of them: on a high-density screen it is as smooth as the photograph.
 void TBoardHighlight::RenderImages() {
-  int w = Width();
-  int h = Height();
-  TRect area{0, 0, w, h};
+  const int scale = Canvas().Scale();
+  TRect area{0, 0, Width(), Height()};
+  const int w = Width() * scale;
+  const int h = Height() * scale;
   struct Appearance {
     TBitmap& image;
     bool bright;
@@ -222,6 +225,7 @@ void TBoardHighlight::RenderImages() {
                               {hotImage_, true, hotOpacity_},
                               {litImage_, false, litOpacity_}};
   for (Appearance& look : appearances) {
+    look.image.SetScale(scale);
     look.image.SetSize(w, h);
     look.image.Canvas().CopyRect(area, Canvas(), area);
     RenderRing(look.image, w - 1, h - 1, look.bright, ringColor_, look.opacity);

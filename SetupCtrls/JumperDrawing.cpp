@@ -36,14 +36,16 @@ void DrawJumperBackground(TCanvas& canvas, const TControl& jumper) {
   const TColor background = panel != nullptr ? panel->Color() : clBtnFace;
   canvas.Brush.Color = background;
   canvas.Pen.Color = background;
-  canvas.Rectangle(0, 0, canvas.Target().Width(), canvas.Target().Height());
+  canvas.Rectangle(0, 0, canvas.TargetSize().cx, canvas.TargetSize().cy);
 }
 
-TBitmap& TJumperDrawing::Upright(TOrientationType orientation, int width, int height) {
+TBitmap& TJumperDrawing::Upright(TOrientationType orientation, int width, int height,
+                                 int scale) {
+  upright_.SetScale(scale);
   if (IsQuarterTurn(orientation)) {
-    upright_.SetSize(height, width);
+    upright_.SetSize(height * scale, width * scale);
   } else {
-    upright_.SetSize(width, height);
+    upright_.SetSize(width * scale, height * scale);
   }
   return upright_;
 }
@@ -69,6 +71,7 @@ void TJumperDrawing::Present(TGraphicControl& jumper, TOrientationType orientati
 void TJumperDrawing::Turn(TOrientationType orientation) {
   const int bw = upright_.Width();
   const int bh = upright_.Height();
+  oriented_.SetScale(upright_.Scale());
   if (IsQuarterTurn(orientation)) {
     oriented_.SetSize(bh, bw);
   } else {

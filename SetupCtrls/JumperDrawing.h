@@ -47,8 +47,9 @@ class TPenBrushKeeper {
 class TJumperDrawing {
  public:
   // The upright drawing, sized for a control of width x height facing orientation: a
-  // quarter-turned jumper's sides are exchanged so that the pins still lie in a row.
-  ui::TBitmap& Upright(TOrientationType orientation, int width, int height);
+  // quarter-turned jumper's sides are exchanged so that the pins still lie in a row. It has the
+  // scale of the surface the jumper is shown on, so that it is drawn at the screen's resolution.
+  ui::TBitmap& Upright(TOrientationType orientation, int width, int height, int scale);
 
   // An orientation change across the pairs of opposites: the control's width and height are
   // exchanged at the next paint.

@@ -98,13 +98,13 @@ void TThreeJumper::Click() {
 }
 
 void TThreeJumper::Paint() {
-  DrawUpright(drawing_.Upright(orientation_, Width(), Height()).Canvas());
+  DrawUpright(drawing_.Upright(orientation_, Width(), Height(), Canvas().Scale()).Canvas());
   drawing_.Present(*this, orientation_);
 }
 
 void TThreeJumper::DrawUpright(TCanvas& canvas) const {
   const TPenBrushKeeper keeper(canvas);
-  const PinRow row = LayOutPins(canvas.Target().Width(), canvas.Target().Height());
+  const PinRow row = LayOutPins(canvas.TargetSize().cx, canvas.TargetSize().cy);
   DrawJumperBackground(canvas, *this);
   // The pen is solid here: every paint hands the canvas back with its own solid pen.
   canvas.Pen.Color = borderStyle_ == bsSingle ? clBlack : baseColor_;

@@ -50,14 +50,14 @@ void TTwoJumper::Click() {
 }
 
 void TTwoJumper::Paint() {
-  DrawUpright(drawing_.Upright(orientation_, Width(), Height()).Canvas());
+  DrawUpright(drawing_.Upright(orientation_, Width(), Height(), Canvas().Scale()).Canvas());
   drawing_.Present(*this, orientation_);
 }
 
 void TTwoJumper::DrawUpright(TCanvas& canvas) const {
   const TPenBrushKeeper keeper(canvas);
-  const int bw = canvas.Target().Width();
-  const int bh = canvas.Target().Height();
+  const int bw = canvas.TargetSize().cx;
+  const int bh = canvas.TargetSize().cy;
   DrawJumperBackground(canvas, *this);
   const bool outlined = borderStyle_ == bsSingle;
   canvas.Pen.Style = psSolid;
@@ -76,8 +76,8 @@ void TTwoJumper::DrawUpright(TCanvas& canvas) const {
 }
 
 void TTwoJumper::DrawPins(TCanvas& canvas) const {
-  const int bw = canvas.Target().Width();
-  const int bh = canvas.Target().Height();
+  const int bw = canvas.TargetSize().cx;
+  const int bh = canvas.TargetSize().cy;
   const int n = Round(bw / 3.5);
   const int cx = n + 1;
   const int r = std::min(n / 3, Round(bh / 4.0));

@@ -97,6 +97,11 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // Device pixels per logical pixel each way. Everything a backend takes and reports is in
+  // logical pixels, but for the pixels presented: a surface's bitmap holds Scale() x Scale()
+  // of them for each logical pixel (backend/ScaledBackend.h).
+  virtual int Scale() const { return 1; }
+
   virtual SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) = 0;
   virtual void DestroySurface(SurfaceId surface) = 0;
   virtual void SetHints(SurfaceId surface, const SurfaceHints& hints) = 0;

@@ -450,7 +450,7 @@ void TCustomForm::InvalidateWholeSurface() { InvalidateSurface({0, 0, INT_MAX, I
 void TCustomForm::SurfaceExposed(const TRect& area) {
   TSize size = SurfaceSize();
   TRect lost = area.Intersect({0, 0, size.cx, size.cy});
-  bool current = pixelsCurrent_ && pixels_.Width() == size.cx && pixels_.Height() == size.cy;
+  bool current = pixelsCurrent_ && pixels_.DrawnSize() == size;
   if (current) {
     resend_.Add(lost);
   } else {
@@ -464,10 +464,14 @@ namespace {
 constexpr int kPaintPasses = 4;
 }  // namespace
 
+// The surface holds the window's device pixels: N x N for each logical pixel on a
+// high-density screen.
 void TCustomForm::FitBitmap() {
   TSize size = SurfaceSize();
-  if (pixels_.Width() == size.cx && pixels_.Height() == size.cy) return;
-  pixels_.Reallocate(size.cx, size.cy);
+  const int scale = Application->GetBackend().Scale();
+  if (pixels_.DrawnSize() == size && pixels_.Scale() == scale) return;
+  pixels_.SetScale(scale);
+  pixels_.Reallocate(size.cx * scale, size.cy * scale);
   pixelsCurrent_ = false;
   resend_.Clear();
   dirty_.Clear();
@@ -476,7 +480,7 @@ void TCustomForm::FitBitmap() {
 
 void TCustomForm::PaintArea(const TRect& area) {
   if (menuBar_ != nullptr && area.Top < MenuBarHeight()) {
-    TRect bar{0, 0, pixels_.Width(), MenuBarHeight()};
+    TRect bar{0, 0, pixels_.DrawnSize().cx, MenuBarHeight()};
     TCanvas canvas(pixels_, {0, 0}, bar);
     canvas.Font.Assign(GetFont());
     menuBar_->Paint(canvas, bar);
@@ -502,7 +506,7 @@ bool TCustomForm::PaintPending() {
     for (const TRect& area : areas.Rects()) PaintArea(area);
     send.Add(areas);
   }
-  send.Intersect({0, 0, pixels_.Width(), pixels_.Height()});
+  send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
   backend.Present(surface_, pixels_, send.Rects());
   pixelsCurrent_ = true;
   return true;

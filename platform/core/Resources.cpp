@@ -1,5 +1,6 @@
 #include "core/Resources.h"
 
+#include <algorithm>
 #include <map>
 
 namespace ui {
@@ -20,6 +21,15 @@ std::optional<ResourceData> FindResource(std::string_view name) {
   auto it = Table().find(name);
   if (it == Table().end()) return std::nullopt;
   return it->second;
+}
+
+std::optional<std::string> ResourceNameOf(ResourceData data) {
+  for (const auto& [name, resource] : Table()) {
+    if (resource.size() == data.size() && std::equal(resource.begin(), resource.end(), data.begin())) {
+      return name;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace ui

@@ -20,4 +20,8 @@ struct ResourceRegistration {
 
 std::optional<ResourceData> FindResource(std::string_view name);
 
+// The name of a resource whose bytes are exactly data, if there is one: a picture read from a
+// form description finds its way back to the file it came from.
+std::optional<std::string> ResourceNameOf(ResourceData data);
+
 }  // namespace ui

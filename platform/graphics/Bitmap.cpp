@@ -59,8 +59,22 @@ void TBitmap::Adopt(int width, int height, std::unique_ptr<uint8_t[]> pixels) {
   Resized();
 }
 
+void TBitmap::SetScale(int scale) {
+  scale = std::max(scale, 1);
+  if (scale == scale_) return;
+  scale_ = scale;
+  Resized();
+}
+
+TSize TBitmap::DrawnSize() const {
+  return {(width_ + scale_ - 1) / scale_, (height_ + scale_ - 1) / scale_};
+}
+
 void TBitmap::Resized() {
-  if (canvas_) canvas_->SetClipRect(Rect(0, 0, width_, height_));
+  if (canvas_) {
+    const TSize drawn = DrawnSize();
+    canvas_->SetClipRect(Rect(0, 0, drawn.cx, drawn.cy));
+  }
   Changed();
 }
 
@@ -123,6 +137,7 @@ void TBitmap::Assign(const TPersistent& source) {
   if (ByteCount() != bitmap->ByteCount()) pixels_.reset();
   width_ = bitmap->width_;
   height_ = bitmap->height_;
+  scale_ = bitmap->scale_;
   if (!pixels_) pixels_ = AllocatePixels(ByteCount());
   if (ByteCount() > 0) std::memcpy(pixels_.get(), bitmap->pixels_.get(), ByteCount());
   Resized();

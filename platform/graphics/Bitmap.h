@@ -18,8 +18,16 @@ class TBitmap : public TGraphic {
   TBitmap();
   ~TBitmap() override;
 
+  // In pixels of the bitmap, whatever its scale.
   int Width() const override { return width_; }
   int Height() const override { return height_; }
+  // Pixels per logical pixel each way: a window's surface on a high-density screen holds N x N
+  // pixels for every pixel the forms place, and its canvas draws at that resolution. 1 for
+  // every other bitmap.
+  int Scale() const { return scale_; }
+  void SetScale(int scale);
+  // The size a canvas drawing it places: its pixels over its scale.
+  TSize DrawnSize() const override;
   // Resizes; the contents are undefined afterwards except that new pixels are white.
   void SetSize(int width, int height);
   void SetWidth(int width) { SetSize(width, height_); }
@@ -47,6 +55,7 @@ class TBitmap : public TGraphic {
  private:
   int width_ = 0;
   int height_ = 0;
+  int scale_ = 1;
   size_t ByteCount() const;
   // After new pixels: the canvas draws on all of them, and those watching hear of the change.
   void Resized();

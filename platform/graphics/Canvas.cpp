@@ -121,45 +121,71 @@ std::vector<int> NearestSamples(int first, int last, int targetSize, int sourceS
   return samples;
 }
 
+// Where a target pixel's centre falls between two source pixels: weight (0..256) of the second.
+struct LinearSample {
+  int first = 0;
+  int second = 0;
+  uint32_t weight = 0;
+};
+
+// For target offsets first..last-1 into a span of targetSize, the pair of source pixels around
+// each offset's centre when sourceSize pixels from sourceStart are spread over the span; at the
+// edges both are the edge pixel.
+std::vector<LinearSample> LinearSamples(int first, int last, int targetSize, int sourceStart,
+                                        int sourceSize) {
+  std::vector<LinearSample> samples;
+  samples.reserve(static_cast<size_t>(last - first));
+  for (int offset = first; offset < last; ++offset) {
+    // The centre in source pixels, times 256 * 2 * targetSize, less half a source pixel.
+    const int64_t scaled =
+        (2 * int64_t{offset} + 1) * sourceSize * 256 - int64_t{targetSize} * 256;
+    const int64_t position = std::max<int64_t>(0, scaled / (2 * int64_t{targetSize}));
+    const int whole = static_cast<int>(position >> 8);
+    LinearSample sample;
+    sample.first = sourceStart + std::min(whole, sourceSize - 1);
+    sample.second = sourceStart + std::min(whole + 1, sourceSize - 1);
+    sample.weight = static_cast<uint32_t>(position & 255);
+    samples.push_back(sample);
+  }
+  return samples;
+}
+
 }  // namespace
 
 TCanvas::TCanvas(TBitmap& target)
-    : target_(&target), clip_(Rect(0, 0, target.Width(), target.Height())) {}
+    : target_(&target),
+      clip_(Rect(0, 0, target.DrawnSize().cx, target.DrawnSize().cy)) {}
 
 TCanvas::TCanvas(TBitmap& target, TPoint origin, TRect clip)
     : target_(&target), origin_(origin), clip_(clip) {}
 
 void TCanvas::SetClipRect(const TRect& clip) { clip_ = clip; }
 
-TRect TCanvas::VisibleRect() const {
-  const TRect targetArea =
-      Rect(-origin_.X, -origin_.Y, target_->Width() - origin_.X, target_->Height() - origin_.Y);
-  return clip_.Intersect(targetArea);
+TRect TCanvas::ToDevice(const TRect& r) const {
+  const int n = Scale();
+  return {(r.Left + origin_.X) * n, (r.Top + origin_.Y) * n, (r.Right + origin_.X) * n,
+          (r.Bottom + origin_.Y) * n};
+}
+
+TPoint TCanvas::ToDevice(TPoint p) const {
+  const int n = Scale();
+  return {(p.X + origin_.X) * n, (p.Y + origin_.Y) * n};
+}
+
+TRect TCanvas::VisibleDevice() const {
+  return ToDevice(clip_).Intersect(Rect(0, 0, target_->Width(), target_->Height()));
 }
 
 uint8_t* TCanvas::TargetPixel(int x, int y) {
-  return target_->ScanLine(y + origin_.Y) + static_cast<size_t>(x + origin_.X) * 4;
-}
-
-uint8_t* TCanvas::Writable(int x, int y) {
-  if (!clip_.Contains({x, y})) return nullptr;
-  const int tx = x + origin_.X;
-  const int ty = y + origin_.Y;
-  if (tx < 0 || ty < 0 || tx >= target_->Width() || ty >= target_->Height()) return nullptr;
-  return target_->ScanLine(ty) + static_cast<size_t>(tx) * 4;
+  return target_->ScanLine(y) + static_cast<size_t>(x) * 4;
 }
 
 void TCanvas::Plot(int x, int y, uint32_t bbggrr) {
-  if (uint8_t* p = Writable(x, y)) {
-    p[0] = GetBValue(bbggrr);
-    p[1] = GetGValue(bbggrr);
-    p[2] = GetRValue(bbggrr);
-  }
+  if (clip_.Contains({x, y})) FillDevice(ToDevice(Bounds(x, y, 1, 1)), bbggrr);
 }
 
-void TCanvas::Blend(int x, int y, uint32_t bbggrr, uint8_t alpha) {
-  uint8_t* p = Writable(x, y);
-  if (p == nullptr) return;
+void TCanvas::BlendDevice(int x, int y, uint32_t bbggrr, uint8_t alpha) {
+  uint8_t* p = TargetPixel(x, y);
   auto mix = [alpha](uint8_t under, uint8_t over) {
     return static_cast<uint8_t>((under * (255 - alpha) + over * alpha + 127) / 255);
   };
@@ -168,8 +194,10 @@ void TCanvas::Blend(int x, int y, uint32_t bbggrr, uint8_t alpha) {
   p[2] = mix(p[2], GetRValue(bbggrr));
 }
 
-void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) {
-  const TRect area = r.Intersect(VisibleRect());
+void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) { FillDevice(ToDevice(r), bbggrr); }
+
+void TCanvas::FillDevice(const TRect& r, uint32_t bbggrr) {
+  const TRect area = r.Intersect(VisibleDevice());
   if (area.IsEmpty()) return;
   const uint8_t pixel[4] = {GetBValue(bbggrr), GetGValue(bbggrr), GetRValue(bbggrr), 0};
   const size_t rowBytes = static_cast<size_t>(area.Width()) * 4;
@@ -181,26 +209,28 @@ void TCanvas::FillBox(const TRect& r, uint32_t bbggrr) {
   }
 }
 
-// A pixel of the shape is outline when one of its four neighbours is not in the shape, so the
-// outline always lies inside the box. Curved outlines have no natural start for a dash pattern;
-// they are drawn solid whatever the pen (dashes only ever outline rectangles at design time).
+// A pixel of the shape is outline when the pixel one logical pixel away in one of the four
+// directions is not in the shape, so the outline always lies inside the box and is as wide as
+// a logical pixel. Curved outlines have no natural start for a dash pattern; they are drawn
+// solid whatever the pen (dashes only ever outline rectangles at design time).
 template <class Inside>
-void TCanvas::FillShape(int x1, int y1, int x2, int y2, Inside inside) {
+void TCanvas::FillShape(const TRect& box, Inside inside) {
   const bool outlined = Pen.Style != psClear;
   const bool filled = Brush.Style != bsClear;
-  const uint32_t pen = ColorToRGB(Pen.Color);
-  const uint32_t brush = ColorToRGB(Brush.Color);
-  const TRect area = Rect(x1, y1, x2, y2).Intersect(VisibleRect());
+  const uint8_t pen[3] = {GetBValue(ColorToRGB(Pen.Color)), GetGValue(ColorToRGB(Pen.Color)),
+                          GetRValue(ColorToRGB(Pen.Color))};
+  const uint8_t brush[3] = {GetBValue(ColorToRGB(Brush.Color)),
+                            GetGValue(ColorToRGB(Brush.Color)),
+                            GetRValue(ColorToRGB(Brush.Color))};
+  const int n = Scale();
+  const TRect device = ToDevice(box);
+  const TRect area = device.Intersect(VisibleDevice());
   for (int y = area.Top; y < area.Bottom; ++y) {
     for (int x = area.Left; x < area.Right; ++x) {
-      if (!inside(x, y)) continue;
-      const bool edge = outlined && !(inside(x - 1, y) && inside(x + 1, y) &&
-                                      inside(x, y - 1) && inside(x, y + 1));
-      if (edge) {
-        Plot(x, y, pen);
-      } else if (filled) {
-        Plot(x, y, brush);
-      }
+      if (!inside(device, x, y)) continue;
+      const bool edge = outlined && !(inside(device, x - n, y) && inside(device, x + n, y) &&
+                                      inside(device, x, y - n) && inside(device, x, y + n));
+      if (edge || filled) std::memcpy(TargetPixel(x, y), edge ? pen : brush, 3);
     }
   }
 }
@@ -223,8 +253,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     DashedOutline(box);
     return;
   }
-  FillShape(box.Left, box.Top, box.Right, box.Bottom,
-            [&box](int x, int y) { return box.Contains({x, y}); });
+  FillShape(box, [](const TRect& device, int x, int y) { return device.Contains({x, y}); });
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
@@ -232,14 +261,15 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cornerWidth, int cor
   // Corners larger than the box are cut to it, as the window system does.
   const int w = std::clamp(cornerWidth, 0, box.Width());
   const int h = std::clamp(cornerHeight, 0, box.Height());
-  FillShape(box.Left, box.Top, box.Right, box.Bottom,
-            [&box, w, h](int x, int y) { return InRoundRect(box, w, h, x, y); });
+  const int n = Scale();
+  FillShape(box, [w, h, n](const TRect& device, int x, int y) {
+    return InRoundRect(device, w * n, h * n, x, y);
+  });
 }
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2) {
   const TRect box = Normalised(x1, y1, x2, y2);
-  FillShape(box.Left, box.Top, box.Right, box.Bottom,
-            [&box](int x, int y) { return InEllipse(box, x, y); });
+  FillShape(box, [](const TRect& device, int x, int y) { return InEllipse(device, x, y); });
 }
 
 void TCanvas::FillRect(const TRect& r) {
@@ -271,9 +301,14 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
   for (size_t i = 0; i < points.size(); ++i) Line(points[i], points[(i + 1) % points.size()]);
 }
 
-// Bresenham's line from one point up to, but not including, the other.
+// Bresenham's line from one point up to, but not including, the other. Slanted lines on a
+// scaled target are drawn at its resolution, so that they do not become stairs of blocks.
 void TCanvas::Line(TPoint from, TPoint to) {
   if (Pen.Style == psClear) return;
+  if (Scale() > 1 && from.X != to.X && from.Y != to.Y) {
+    FineLine(from, to);
+    return;
+  }
   const uint32_t pen = ColorToRGB(Pen.Color);
   const int dx = std::abs(to.X - from.X);
   const int dy = -std::abs(to.Y - from.Y);
@@ -295,6 +330,33 @@ void TCanvas::Line(TPoint from, TPoint to) {
   }
 }
 
+// A pen one logical pixel wide (a block of N x N device pixels) moved along the device line;
+// the pattern keeps its logical length.
+void TCanvas::FineLine(TPoint from, TPoint to) {
+  const int n = Scale();
+  const uint32_t pen = ColorToRGB(Pen.Color);
+  const TPoint start = ToDevice(from);
+  const TPoint end = ToDevice(to);
+  const int dx = std::abs(end.X - start.X);
+  const int dy = -std::abs(end.Y - start.Y);
+  const int stepX = start.X < end.X ? 1 : -1;
+  const int stepY = start.Y < end.Y ? 1 : -1;
+  int error = dx + dy;
+  TPoint p = start;
+  for (int step = 0; p.X != end.X || p.Y != end.Y; ++step) {
+    if (PenShows(Pen.Style, step / n)) FillDevice(Bounds(p.X, p.Y, n, n), pen);
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      p.X += stepX;
+    }
+    if (twice <= dx) {
+      error += dx;
+      p.Y += stepY;
+    }
+  }
+}
+
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }
 
 void TCanvas::LineTo(int x, int y) {
@@ -303,25 +365,32 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 uint32_t TCanvas::Pixel(int x, int y) const {
-  return target_->Pixel(x + origin_.X, y + origin_.Y);
+  const TPoint p = ToDevice(TPoint{x, y});
+  return target_->Pixel(p.X, p.Y);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) { Plot(x, y, ColorToRGB(color)); }
 
 void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
-  graphic.Draw(*this, Bounds(x, y, graphic.Width(), graphic.Height()));
+  const TSize size = graphic.DrawnSize();
+  graphic.Draw(*this, Bounds(x, y, size.cx, size.cy));
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const TGraphic& graphic) { graphic.Draw(*this, rect); }
 
 void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect) {
-  StretchBitmap(dest, source.Target(), sourceRect.Offset(source.origin_.X, source.origin_.Y));
+  StretchDevice(ToDevice(dest), source.Target(), source.ToDevice(sourceRect), std::nullopt);
 }
 
 void TCanvas::StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
                             std::optional<uint32_t> transparentColor) {
+  StretchDevice(ToDevice(dest), bitmap, sourceRect, transparentColor);
+}
+
+void TCanvas::StretchDevice(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                            std::optional<uint32_t> transparentColor) {
   if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
-  const TRect area = dest.Intersect(VisibleRect());
+  const TRect area = dest.Intersect(VisibleDevice());
   if (area.IsEmpty()) return;
   const std::vector<int> columns =
       NearestSamples(area.Left - dest.Left, area.Right - dest.Left, dest.Width(),
@@ -353,6 +422,37 @@ void TCanvas::StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRec
   }
 }
 
+void TCanvas::SmoothStretchBitmap(const TRect& dest, const TBitmap& bitmap,
+                                  const TRect& sourceRect) {
+  const TRect device = ToDevice(dest);
+  const TRect source = sourceRect.Intersect(Rect(0, 0, bitmap.Width(), bitmap.Height()));
+  if (device.IsEmpty() || source.IsEmpty() || &bitmap == target_) return;
+  const TRect area = device.Intersect(VisibleDevice());
+  if (area.IsEmpty()) return;
+  const std::vector<LinearSample> columns =
+      LinearSamples(area.Left - device.Left, area.Right - device.Left, device.Width(),
+                    source.Left, source.Width());
+  const std::vector<LinearSample> rows =
+      LinearSamples(area.Top - device.Top, area.Bottom - device.Top, device.Height(),
+                    source.Top, source.Height());
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const uint8_t* upper = bitmap.ScanLine(rows[r].first);
+    const uint8_t* lower = bitmap.ScanLine(rows[r].second);
+    const uint32_t wy = rows[r].weight;
+    uint8_t* to = TargetPixel(area.Left, area.Top + static_cast<int>(r));
+    for (size_t c = 0; c < columns.size(); ++c) {
+      const size_t left = 4 * static_cast<size_t>(columns[c].first);
+      const size_t right = 4 * static_cast<size_t>(columns[c].second);
+      const uint32_t wx = columns[c].weight;
+      for (size_t ch = 0; ch < 3; ++ch) {
+        const uint32_t top = upper[left + ch] * (256 - wx) + upper[right + ch] * wx;
+        const uint32_t bottom = lower[left + ch] * (256 - wx) + lower[right + ch] * wx;
+        to[4 * c + ch] = static_cast<uint8_t>((top * (256 - wy) + bottom * wy + 32768) >> 16);
+      }
+    }
+  }
+}
+
 TSize TCanvas::TextExtent(std::string_view text) const {
   const TextLayout layout = LayOutText(Font, text);
   return {layout.width, layout.ascent + layout.descent};
@@ -363,7 +463,7 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
   if (Brush.Style != bsClear) {
     FillBox(Bounds(x, y, layout.width, layout.ascent + layout.descent), ColorToRGB(Brush.Color));
   }
-  PaintText(layout, x, y);
+  PaintText(layout, text, x, y);
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
@@ -372,29 +472,38 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
   clip_ = clip_.Intersect(rect);
   // The brush covers the whole rectangle, not only the text, so stale text never shows.
   if (Brush.Style != bsClear) FillBox(rect, ColorToRGB(Brush.Color));
-  PaintText(layout, x, y);
+  PaintText(layout, text, x, y);
   clip_ = saved;
 }
 
-void TCanvas::PaintText(const TextLayout& layout, int x, int y) {
+// cell is the text laid out in logical pixels. On a scaled target the glyphs come from the font
+// engine at N times the font's size, placed on the device pixels; underline and strike-out
+// follow the logical cell, as wide as a logical pixel.
+void TCanvas::PaintText(const TextLayout& cell, std::string_view text, int x, int y) {
+  const int n = Scale();
+  const TextLayout scaled = n == 1 ? TextLayout{} : LayOutText(Font, text, n);
+  const TextLayout& layout = n == 1 ? cell : scaled;
   const uint32_t color = ColorToRGB(Font.Color());
+  const TPoint at = ToDevice(TPoint{x, y});
+  const TRect visible = VisibleDevice();
   for (const PlacedGlyph& glyph : layout.glyphs) {
     const GlyphImage& image = *glyph.image;
     for (int row = 0; row < image.rows; ++row) {
       for (int column = 0; column < image.width; ++column) {
         const uint8_t coverage = image.coverage[static_cast<size_t>(row * image.width + column)];
-        if (coverage != 0) Blend(x + glyph.x + column, y + glyph.y + row, color, coverage);
+        const TPoint p{at.X + glyph.x + column, at.Y + glyph.y + row};
+        if (coverage != 0 && visible.Contains(p)) BlendDevice(p.X, p.Y, color, coverage);
       }
     }
   }
-  const int baseline = y + layout.ascent;
+  const int baseline = y + cell.ascent;
   if (Font.Style().Has(fsUnderline)) {
-    const int row = baseline + std::clamp(layout.descent - 1, 0, 1);
-    FillBox(Rect(x, row, x + layout.width, row + 1), color);
+    const int row = baseline + std::clamp(cell.descent - 1, 0, 1);
+    FillBox(Rect(x, row, x + cell.width, row + 1), color);
   }
   if (Font.Style().Has(fsStrikeOut)) {
-    const int row = baseline - std::max(1, layout.ascent / 3);
-    FillBox(Rect(x, row, x + layout.width, row + 1), color);
+    const int row = baseline - std::max(1, cell.ascent / 3);
+    FillBox(Rect(x, row, x + cell.width, row + 1), color);
   }
 }
 

@@ -3,6 +3,9 @@
 // covers x1..x2-1 and y1..y2-1; a solid pen draws a one-pixel outline inside that box; a clear
 // pen only fills. A canvas can be a view of part of a larger bitmap (a control's area of its
 // form's surface): coordinates are relative to its origin and drawing is clipped.
+// Coordinates, origin and clip are logical pixels. On a bitmap of scale N every logical pixel is
+// an N x N block: lines and outlines come out N pixels wide, curves and text are rasterised at
+// the bitmap's own resolution, and pictures are drawn at it.
 
 #include <cstdint>
 #include <optional>
@@ -54,6 +57,10 @@ class TCanvas {
   }
 
   TBitmap& Target() const { return *target_; }
+  // Target pixels per logical pixel.
+  int Scale() const { return target_->Scale(); }
+  // The target's size in logical pixels.
+  TSize TargetSize() const { return target_->DrawnSize(); }
   TPoint Origin() const { return origin_; }
   TRect ClipRect() const { return clip_; }
   void SetClipRect(const TRect& clip);
@@ -83,10 +90,14 @@ class TCanvas {
   // Block transfer: copies source's sourceRect into dest of this canvas, scaling if the sizes
   // differ.
   void CopyRect(const TRect& dest, const TCanvas& source, const TRect& sourceRect);
-  // Copies sourceRect of bitmap into dest, scaling by nearest neighbour; pixels of
-  // transparentColor ($00BBGGRR) are left out. Graphics draw themselves through this.
+  // Copies sourceRect of bitmap (in the bitmap's own pixels) into dest, scaling by nearest
+  // neighbour; pixels of transparentColor ($00BBGGRR) are left out. Graphics draw themselves
+  // through this.
   void StretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
                      std::optional<uint32_t> transparentColor = std::nullopt);
+  // As StretchBitmap, interpolating between source pixels: for photographs enlarged to a
+  // high-density target, which nearest neighbour would show as blocks.
+  void SmoothStretchBitmap(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect);
 
   // Text in Font, anti-aliased, with its top-left corner at (x, y); the brush fills the text's
   // cell first unless its style is clear.
@@ -99,22 +110,30 @@ class TCanvas {
   int TextHeight(std::string_view text) const { return TextExtent(text).cy; }
 
  private:
-  // Writes one pixel in canvas coordinates if it lies inside the clip.
+  // Below, "device" coordinates are the target's own pixels, from its top-left corner.
+  TRect ToDevice(const TRect& r) const;
+  TPoint ToDevice(TPoint p) const;
+  // Writes the logical pixel (x, y), an N x N block, where it lies inside the clip.
   void Plot(int x, int y, uint32_t bbggrr);
-  // Mixes bbggrr into the pixel at (x, y) by alpha (0 keeps it, 255 replaces it).
-  void Blend(int x, int y, uint32_t bbggrr, uint8_t alpha);
-  // The target's bytes for canvas pixel (x, y), or nullptr where drawing is not allowed.
-  uint8_t* Writable(int x, int y);
-  // The target's bytes for canvas pixel (x, y), which the caller knows to be visible.
+  // Mixes bbggrr into the device pixel at (x, y), which the caller knows to be visible, by alpha
+  // (0 keeps it, 255 replaces it).
+  void BlendDevice(int x, int y, uint32_t bbggrr, uint8_t alpha);
+  // The target's bytes for device pixel (x, y), which the caller knows to be visible.
   uint8_t* TargetPixel(int x, int y);
-  // The part of the canvas that drawing can reach: the clip within the target.
-  TRect VisibleRect() const;
+  // The device pixels that drawing can reach: the clip within the target.
+  TRect VisibleDevice() const;
   void FillBox(const TRect& r, uint32_t bbggrr);
+  void FillDevice(const TRect& area, uint32_t bbggrr);
+  // Fills the device pixels of box for which inside(x, y) holds, with an outline of the pen
+  // one logical pixel wide.
   template <class Inside>
-  void FillShape(int x1, int y1, int x2, int y2, Inside inside);
+  void FillShape(const TRect& box, Inside inside);
   void DashedOutline(const TRect& box);
   void Line(TPoint from, TPoint to);
-  void PaintText(const TextLayout& layout, int x, int y);
+  void FineLine(TPoint from, TPoint to);
+  void PaintText(const TextLayout& cell, std::string_view text, int x, int y);
+  void StretchDevice(const TRect& dest, const TBitmap& bitmap, const TRect& sourceRect,
+                     std::optional<uint32_t> transparentColor);
 
   TBitmap* target_;
   TPoint origin_;

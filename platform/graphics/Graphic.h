@@ -16,6 +16,8 @@ class TGraphic : public TPersistent {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  // The size a canvas gives it when drawing it at its own size, in the canvas's units.
+  virtual TSize DrawnSize() const { return {Width(), Height()}; }
 
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);

@@ -113,10 +113,63 @@ void TJPEGImage::LoadFromBytes(const Bytes& data) {
   // Left as it was if the data does not decode.
   DecodeJpeg(data, bitmap_);
   encoded_ = data;
+  denserSource_.reset();
+  denser_.reset();
+  denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
   Changed();
 }
 
-void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const { bitmap_.Draw(canvas, rect); }
+void TJPEGImage::SetDenserSource(ResourceData data) {
+  denserSource_ = data;
+  denser_.reset();
+  denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
+}
+
+const TBitmap* TJPEGImage::Denser() const {
+  if (denser_ || !denserSource_ || denserFailed_) return denser_.get();
+  auto decoded = std::make_unique<TBitmap>();
+  try {
+    DecodeJpeg(Bytes(denserSource_->begin(), denserSource_->end()), *decoded);
+  } catch (const EInvalidGraphic& error) {
+    std::fprintf(stderr, "the picture's high-density version is not used: %s\n", error.what());
+    denserFailed_ = true;
+    return nullptr;
+  }
+  if (decoded->Width() != 2 * Width() || decoded->Height() != 2 * Height()) {
+    std::fprintf(stderr,
+                 "the picture's high-density version is not used: it is %dx%d pixels, not twice "
+                 "the picture's %dx%d\n",
+                 decoded->Width(), decoded->Height(), Width(), Height());
+    denserFailed_ = true;
+    return nullptr;
+  }
+  denser_ = std::move(decoded);
+  return denser_.get();
+}
+
+void TJPEGImage::Draw(TCanvas& canvas, const TRect& rect) const {
+  const int n = canvas.Scale();
+  if (n == 1 || Empty()) {
+    bitmap_.Draw(canvas, rect);
+    return;
+  }
+  const TBitmap* denser = Denser();
+  const TBitmap& source = denser != nullptr ? *denser : bitmap_;
+  const TRect whole = Rect(0, 0, source.Width(), source.Height());
+  const int width = rect.Width() * n;
+  const int height = rect.Height() * n;
+  if (width == source.Width() && height == source.Height()) {
+    canvas.StretchBitmap(rect, source, whole);
+    return;
+  }
+  if (enlarged_.Width() != width || enlarged_.Height() != height) {
+    enlarged_.SetSize(width, height);
+    enlarged_.Canvas().SmoothStretchBitmap(Rect(0, 0, width, height), source, whole);
+  }
+  canvas.StretchBitmap(rect, enlarged_, Rect(0, 0, width, height));
+}
 
 void TJPEGImage::Assign(const TPersistent& source) {
   const auto* jpeg = dynamic_cast<const TJPEGImage*>(&source);
@@ -127,6 +180,10 @@ void TJPEGImage::Assign(const TPersistent& source) {
   if (jpeg == this) return;
   bitmap_.Assign(jpeg->bitmap_);
   encoded_ = jpeg->encoded_;
+  denserSource_ = jpeg->denserSource_;
+  denser_.reset();
+  denserFailed_ = false;
+  enlarged_.SetSize(0, 0);
   Changed();
 }
 

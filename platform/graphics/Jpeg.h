@@ -3,8 +3,10 @@
 // never end the process.
 
 #include <memory>
+#include <optional>
 
 #include "core/ClassInfo.h"
+#include "core/Resources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Graphic.h"
 
@@ -25,12 +27,29 @@ class TJPEGImage : public TGraphic {
   const TBitmap& Bitmap() const { return bitmap_; }
   const Bytes& Encoded() const { return encoded_; }
 
+  // A compiled-in encoding of the same picture with twice the pixels each way, for canvases
+  // of scale 2 and more. It is decoded the first time such a canvas draws the picture.
+  void SetDenserSource(ResourceData data);
+  bool HasDenserSource() const { return denserSource_.has_value(); }
+
+  // On a scaled canvas the picture comes from the denser source where there is one, and is
+  // otherwise enlarged smoothly.
   void Draw(TCanvas& canvas, const TRect& rect) const override;
   void Assign(const TPersistent& source) override;
 
  private:
+  // The denser source decoded, or nullptr when it is missing or does not decode to twice the
+  // size (said once on the error output).
+  const TBitmap* Denser() const;
+
   TBitmap bitmap_;
   Bytes encoded_;
+  std::optional<ResourceData> denserSource_;
+  mutable std::unique_ptr<TBitmap> denser_;
+  mutable bool denserFailed_ = false;
+  // The picture enlarged smoothly to the size it was last drawn at on a scaled canvas: a
+  // photograph is painted again in parts, each of which then is a copy.
+  mutable TBitmap enlarged_;
 };
 
 // Decodes JPEG data into a 32-bit bitmap, which keeps what it had when the data does not

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/Exceptions.h"
+#include "core/Resources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Bmp.h"
 #include "graphics/Jpeg.h"
@@ -29,6 +30,16 @@ std::unique_ptr<TGraphic> CopyOf(const TGraphic& graphic) {
   if (const auto* jpeg = dynamic_cast<const TJPEGImage*>(&graphic)) return CopyAs(*jpeg);
   if (const auto* bitmap = dynamic_cast<const TBitmap*>(&graphic)) return CopyAs(*bitmap);
   throw EInvalidGraphic("a picture cannot hold a " + std::string(graphic.ClassName()));
+}
+
+// A photograph compiled in as X.jpg may come with X@2x.jpg, the same picture with twice the
+// pixels each way, for high-density screens.
+std::optional<ResourceData> DenserResource(const Bytes& data) {
+  const std::optional<std::string> name = ResourceNameOf(ResourceData(data.data(), data.size()));
+  if (!name) return std::nullopt;
+  const size_t dot = name->rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  return FindResource(name->substr(0, dot) + "@2x" + name->substr(dot));
 }
 
 }  // namespace
@@ -57,6 +68,7 @@ void TPicture::LoadFromBytes(const Bytes& data) {
   if (LooksLikeJpeg(data)) {
     auto jpeg = std::make_unique<TJPEGImage>();
     jpeg->LoadFromBytes(data);
+    if (std::optional<ResourceData> denser = DenserResource(data)) jpeg->SetDenserSource(*denser);
     Adopt(std::move(jpeg));
   } else if (LooksLikeBmp(data)) {
     auto bitmap = std::make_unique<TBitmap>();

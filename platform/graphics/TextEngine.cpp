@@ -191,8 +191,8 @@ FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
   return engine.Match(name, bold, italic);
 }
 
-TextLayout LayOutText(const TFont& font, std::string_view text) {
-  const int emPixels = font.PixelSize();
+TextLayout LayOutText(const TFont& font, std::string_view text, int scale) {
+  const int emPixels = font.PixelSize() * std::max(scale, 1);
   Engine& engine = Engine::Instance();
   std::lock_guard guard(engine.Lock());
   SizedFace& sized = engine.Sized(MatchOf(engine, font), emPixels);

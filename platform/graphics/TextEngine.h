@@ -47,8 +47,9 @@ struct TextLayout {
   std::vector<PlacedGlyph> glyphs;
 };
 
-// Throws EFontError when the font cannot be found or loaded.
-TextLayout LayOutText(const TFont& font, std::string_view text);
+// The text in pixels of a target with scale pixels per logical pixel: the font rendered at
+// scale times its size. Throws EFontError when the font cannot be found or loaded.
+TextLayout LayOutText(const TFont& font, std::string_view text, int scale = 1);
 
 // The em size in pixels of the font's face when its cell is cellHeight pixels tall.
 int EmSizeForCellHeight(const TFont& font, int cellHeight);

@@ -224,5 +224,68 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
 INSTANTIATE_TEST_SUITE_P(Desktops, X11PickTest, ::testing::ValuesIn(Desktops()),
                          [](const auto& param) { return DesktopName(param.param); });
 
+// On a 3840 x 2160 screen whose desktop asks for twice the pixels: the window is twice the
+// size, and clicks land on what is seen there.
+class X11PickHighDensityTest : public X11PickTest {
+ protected:
+  static constexpr int kScale = 2;
+  TSize ScreenToRun() const override { return kHighDensityScreen; }
+  void SetUp() override {
+    for (const char* variable : {"BOARDAID_SCALE", "GDK_SCALE", "QT_SCALE_FACTOR"}) {
+      unsetenv(variable);
+    }
+    X11PickTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    observer_->SetResources(kHighDensityResources);
+  }
+  static TPoint Twice(TPoint p) { return {p.X * kScale, p.Y * kScale}; }
+};
+
+TEST_P(X11PickHighDensityTest, TwiceAsLargeAndClicksLandOnThePhotographsSeen) {
+  selector_.Start({(folder_ / "BoardAidPick.exe").string()});
+  WindowId selector = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    selector = observer_->FindByTitle("Setup Selector");
+    return selector != 0 && observer_->Viewable(selector) &&
+           observer_->Pixel(selector, 0, kLowerBevel.Y * kScale) == ColorToRGB(clBtnHighlight);
+  }, kDeadlineMs)) << "the selector's window did not appear";
+  TRect inside = observer_->OnRoot(selector);
+  EXPECT_EQ(inside.Width(), 497 * kScale);
+  EXPECT_EQ(inside.Height(), 425 * kScale);
+  // The bevel between the panels is a logical pixel, two device pixels, wide.
+  EXPECT_EQ(observer_->Pixel(selector, 4, kLowerBevel.Y * kScale + 1), ColorToRGB(clBtnHighlight));
+
+  // The lower photograph, whose program is missing: one box says so.
+  std::vector<WindowId> before = ShownWindows();
+  Click(selector, Twice(kLowerPhotograph), 1);
+  WindowId box = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    for (WindowId w : ShownWindows()) {
+      if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
+        box = w;
+      }
+    }
+    return box != 0;
+  }, kDeadlineMs)) << "no message box appeared";
+  observer_->Type(kReturnKeysym);
+  EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
+
+  // A double click on the upper photograph starts the settings program.
+  inside = observer_->OnRoot(selector);
+  const TPoint upper = Twice(kUpperPhotograph);
+  observer_->MovePointer(inside.Left + upper.X, inside.Top + upper.Y);
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  observer_->ButtonEvent(1, true, 10);
+  observer_->ButtonEvent(1, false);
+  EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";
+  EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, kDeadlineMs))
+      << "no maximised window of the settings program";
+}
+
+INSTANTIATE_TEST_SUITE_P(HighDensity, X11PickHighDensityTest,
+                         ::testing::ValuesIn(HighDensityDesktops()),
+                         [](const auto& param) { return DesktopName(param.param); });
+
 }  // namespace
 }  // namespace ui::test

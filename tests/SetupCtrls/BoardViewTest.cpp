@@ -69,11 +69,11 @@ class BoardViewTest : public SetupCtrlsTest {
 
   void PointAtRing(const TBoardHighlight& ring) { PointAt(ring, Middle(ring)); }
   void PointAway() {
-    backend_->MovePointer(form_->ClientToScreen({790, 590}));
+    backend_->MovePointer(Device(form_->ClientToScreen({790, 590})));
     Idle();
   }
   void PointInto(const TCustomForm& popup) {
-    backend_->MovePointer(popup.ClientToScreen({popup.ClientWidth() / 2, 2}));
+    backend_->MovePointer(Device(popup.ClientToScreen({popup.ClientWidth() / 2, 2})));
     Idle();
   }
 
@@ -195,6 +195,63 @@ TEST_F(BoardViewTest, FirstPaintCapturesThePhotographAndShowsTheIdleRing) {
   ASSERT_TRUE(ring->Prepared());
   EXPECT_EQ(ring->IdleImage().Pixel(32, 32), 0x001414u);
   EXPECT_EQ(ring->Canvas().Pixel(32, 32), 0x001414u);
+}
+
+// On a screen of scale 2 the ring images hold the device pixels of the photograph, and the
+// ring is worked out for every one of them.
+class ScaledBoardViewTest : public BoardViewTest {
+ protected:
+  void SetUp() override {
+    scale_ = 2;
+    BoardViewTest::SetUp();
+  }
+};
+
+TEST_F(ScaledBoardViewTest, RingsAreRenderedOverTheDevicePixels) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 65, 65));
+  ShowForm();
+  ASSERT_TRUE(ring->Prepared());
+  const TBitmap& idle = ring->IdleImage();
+  ASSERT_EQ(idle.Width(), 130);
+  ASSERT_EQ(idle.Height(), 130);
+  auto expected = SolidBitmap(130, 130, 0x000000);
+  TBoardHighlight::RenderRing(*expected, 129, 129, false, ring->RingColor(), ring->IdleOpacity());
+  int differing = 0;
+  int mixedBlocks = 0;
+  for (int y = 0; y < 130; ++y) {
+    for (int x = 0; x < 130; ++x) {
+      differing += idle.Pixel(x, y) != expected->Pixel(x, y);
+      if (x % 2 == 0 && y % 2 == 0) {
+        mixedBlocks += idle.Pixel(x + 1, y) != idle.Pixel(x, y) ||
+                       idle.Pixel(x, y + 1) != idle.Pixel(x, y);
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(mixedBlocks, 100);  // a ring of doubled pixels would have none
+  // What reaches the screen is that image, where the ring is seen.
+  const TPoint corner = Device(ring->ClientToScreen({0, 0}));
+  EXPECT_EQ(backend_->ScreenPixel({corner.X + 64, corner.Y + 64}), 0x001414u);
+  EXPECT_EQ(backend_->ScreenPixel({corner.X + 65, corner.Y + 5}), idle.Pixel(65, 5));
+}
+
+TEST_F(ScaledBoardViewTest, PointingAtTheRingWhereItIsSeenLightsItAndOpensItsPopup) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 65, 65));
+  ShowForm();
+  // The device pixel just outside the ring's last logical column is not on the ring.
+  const TPoint corner = Device(ring->ClientToScreen({0, 0}));
+  backend_->MovePointer({corner.X + 130, corner.Y + 64});
+  Idle();
+  EXPECT_FALSE(ring->Lit());
+  backend_->MovePointer({corner.X + 129, corner.Y + 64});
+  Idle();
+  EXPECT_TRUE(ring->Lit());
+  ASSERT_NE(ring->Popup(), nullptr);
+  EXPECT_TRUE(ring->Popup()->Visible());
+  const HeadlessBackend::Surface* popup = backend_->Find(ring->Popup()->Surface());
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->content.Width(), ring->Popup()->ClientWidth() * 2);
+  EXPECT_EQ(popup->pixels.Width(), popup->content.Width());
 }
 
 TEST_F(BoardViewTest, TitlesGiveCaptionAndIdentifier) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "backend/ScaledBackend.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "controls/Application.h"
 #include "core/MessageQueue.h"
@@ -21,9 +22,16 @@ namespace ui::test {
 
 class AppTest : public ::testing::Test {
  protected:
+  // With scale_ above 1 (set before SetUp), the headless backend is a screen of device pixels
+  // under a scaled window system, and the helpers below point at device pixels.
   void SetUp() override {
-    auto backend = std::make_unique<HeadlessBackend>();
-    backend_ = backend.get();
+    auto headless = std::make_unique<HeadlessBackend>();
+    backend_ = headless.get();
+    std::unique_ptr<Backend> backend = std::move(headless);
+    if (scale_ > 1) {
+      backend_->SetScreenSize({1024 * scale_, 768 * scale_});
+      backend = std::make_unique<ScaledBackend>(std::move(backend), scale_);
+    }
     app_ = std::make_unique<TApplication>(std::move(backend));
     app_->OnException = [this](TObject*, const std::exception& e) { reports_.push_back(e.what()); };
   }
@@ -43,7 +51,7 @@ class AppTest : public ::testing::Test {
   }
   // Points at a client point of control, and runs the loop.
   void PointAt(const TControl& control, TPoint client) {
-    backend_->MovePointer(control.ClientToScreen(client));
+    backend_->MovePointer(Device(control.ClientToScreen(client)));
     Idle();
   }
   void ClickAt(const TControl& control, TPoint client) {
@@ -55,8 +63,10 @@ class AppTest : public ::testing::Test {
 
   // The presented pixel at a client point of control, as $00BBGGRR.
   uint32_t PixelAt(const TControl& control, TPoint client) const {
-    return backend_->ScreenPixel(control.ClientToScreen(client));
+    return backend_->ScreenPixel(Device(control.ClientToScreen(client)));
   }
+  // The top-left device pixel of a logical screen point.
+  TPoint Device(TPoint screen) const { return {screen.X * scale_, screen.Y * scale_}; }
   void PressKey(Key key, InputState state = {}) {
     backend_->PressKey(key, {}, state);
     Idle();
@@ -90,6 +100,7 @@ class AppTest : public ::testing::Test {
     return differing;
   }
 
+  int scale_ = 1;
   HeadlessBackend* backend_ = nullptr;
   std::unique_ptr<TApplication> app_;
   std::vector<std::string> reports_;

@@ -186,6 +186,11 @@ std::vector<Desktop> Desktops() {
   return desktops;
 }
 
+std::vector<Desktop> HighDensityDesktops() {
+  return {{&WindowManagers()[0], Arrival::FromTheStart},
+          {&WindowManagers()[1], Arrival::FromTheStart}};
+}
+
 std::string DesktopName(const Desktop& desktop) {
   switch (desktop.arrival) {
     case Arrival::Never: return "NoWindowManager";
@@ -376,6 +381,13 @@ Observer::Observer(const std::string& display) : display_(XOpenDisplay(display.c
 Observer::~Observer() { XCloseDisplay(display_); }
 
 unsigned long Observer::Intern(const char* name) const { return XInternAtom(display_, name, False); }
+
+void Observer::SetResources(const std::string& text) const {
+  XChangeProperty(display_, Root(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(text.data()),
+                  static_cast<int>(text.size()));
+  XSync(display_, False);
+}
 
 std::string Observer::Text(Window window, const char* property) const {
   Atom type;
@@ -599,7 +611,7 @@ void X11Test::SetUp() {
   // Once, before any backend: the backend hands other connections' errors on to it.
   static bool quiet = (XSetErrorHandler(&IgnoreError), true);
   (void)quiet;
-  displayName_ = StartServer(server_, {kScreenWidth, kScreenHeight});
+  displayName_ = StartServer(server_, ScreenToRun());
   ASSERT_FALSE(displayName_.empty()) << "Xvfb did not report a display";
   observer_ = std::make_unique<Observer>(displayName_);
   setenv("DISPLAY", displayName_.c_str(), 1);

@@ -92,6 +92,11 @@ struct Desktop {
 
 // No window manager, and each window manager in each way of arriving.
 std::vector<Desktop> Desktops();
+// The desktops the high-density cases run on: openbox and metacity from the start.
+std::vector<Desktop> HighDensityDesktops();
+// A 4K screen whose desktop asks for twice the pixels, as a desktop's settings write it.
+inline constexpr TSize kHighDensityScreen{3840, 2160};
+inline constexpr const char* kHighDensityResources = "Xft.dpi:\t192\n";
 std::string DesktopName(const Desktop& desktop);
 inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopName(desktop); }
 // Looks again every 20 ms until done holds (true) or the time is up (false): for what another
@@ -177,6 +182,9 @@ class Observer {
   void Type(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
   // A client message to window, as a window manager sends WM_PROTOCOLS.
   void SendProtocol(WindowId window, const char* protocol) const;
+  // Replaces the resource database on the root (RESOURCE_MANAGER), as xrdb does; programs
+  // that connect afterwards read it.
+  void SetResources(const std::string& text) const;
   // A client message to the root about window, as EWMH pagers send them.
   void AskWindowManager(WindowId window, const char* type, long a0 = 0, long a1 = 0,
                         long a2 = 0) const;
@@ -190,6 +198,7 @@ class X11Test : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   virtual bool WithWindowManager() const { return false; }
+  virtual TSize ScreenToRun() const { return {kScreenWidth, kScreenHeight}; }
   // Starts a window manager on the test's display, openbox unless told; replace takes over
   // from a running one. Returns whether it manages windows.
   bool StartWindowManager(ChildProcess& process, bool replace = false) {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "backend/DisplayScale.h"
+#include "backend/ScaledBackend.h"
 #include "backend/x11/X11BackendImpl.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
@@ -27,13 +29,19 @@ std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass,
                        ". Start the program inside an X session, or under a virtual display "
                        "such as xvfb-run.");
   }
+  // The desktop's wish for high density, as the resource manager held it when we connected.
+  const char* resources = XResourceManagerString(display);
+  const int scale = ChooseDisplayScale(resources != nullptr ? resources : "");
+  std::unique_ptr<Backend> backend;
   try {
-    return std::make_unique<x11::X11Backend>(display, programClass,
-                                             std::vector<long>(icon.begin(), icon.end()));
+    backend = std::make_unique<x11::X11Backend>(display, programClass,
+                                                std::vector<long>(icon.begin(), icon.end()));
   } catch (...) {
     XCloseDisplay(display);
     throw;
   }
+  if (scale == 1) return backend;
+  return std::make_unique<ScaledBackend>(std::move(backend), scale);
 }
 
 }  // namespace ui
