@@ -208,11 +208,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
 std::string OpenFault(const Desktop& desktop, const std::string& program) {
   if (desktop.manager == nullptr) return "";
   const std::string manager = desktop.manager->name;
-  if (program == "BoardAidSlim.exe" && (manager == "metacity" || manager == "xfwm4")) {
-    return "open fault: the frame these managers draw reaches a few pixels past the extents "
-           "they report, under the pointer resting on the ring, and the popup closes and "
-           "reopens without end";
-  }
   if (desktop.arrival == Arrival::KilledAndRestarted &&
       (program != "BoardAidPick.exe" || manager == "metacity")) {
     return "open fault: when the window manager is killed with popups open, a popup now and "
@@ -547,6 +542,14 @@ void Observer::MovePointer(int x, int y) const {
 void Observer::ButtonEvent(unsigned button, bool down, unsigned long delayMs) const {
   XTestFakeButtonEvent(display_, button, down ? True : False, delayMs);
   XSync(display_, False);
+}
+
+bool Observer::ButtonHeld(unsigned button) const {
+  Window root, child;
+  int rootX, rootY, x, y;
+  unsigned mask = 0;
+  XQueryPointer(display_, Root(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  return (mask & (Button1Mask << (button - 1))) != 0;
 }
 
 void Observer::KeyEvent(unsigned long keysym, bool down) const {

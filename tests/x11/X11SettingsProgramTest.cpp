@@ -93,11 +93,14 @@ class X11SettingsProgramTest
 
   // The press waits a millisecond in the server, so that it carries a time of its own: an
   // input at once after the last one would otherwise share its time, and the program's user
-  // time, which ClickSeen watches, would not move.
+  // time, which ClickSeen watches, would not move. A window manager that takes clicks to
+  // activate a window holds the pointer's events until it lets the press through: the next
+  // move must wait until the server has taken the release where it was made.
   void Click(TPoint p) const {
     observer_->MovePointer(p.X, p.Y);
     observer_->ButtonEvent(1, true, 1);
     observer_->ButtonEvent(1, false);
+    EXPECT_TRUE(WaitFor([&] { return !observer_->ButtonHeld(1); })) << "the release is held";
   }
   WindowId WaitForWindow(const std::string& title) const {
     WindowId window = 0;
