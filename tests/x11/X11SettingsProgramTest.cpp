@@ -111,6 +111,10 @@ class X11SettingsProgramTest
     return window != 0 && observer_->Viewable(window) ? window : 0;
   }
   bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
+  // In a window manager's frame and on the screen again: a manager that takes on windows
+  // already shown maps its frames after it has put them in, and until then a click there
+  // reaches the root.
+  bool TakenOn(WindowId window) const { return Managed(window) && observer_->Viewable(window); }
   bool OnTopOf(WindowId upper, WindowId lower) const {
     auto order = observer_->RootChildren();
     auto u = std::find(order.begin(), order.end(), observer_->TopLevelOf(upper));
@@ -228,7 +232,7 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   if (help == 0) return 0;
   if (OnDesktop().arrival == Arrival::AfterTheProgram) {
     EXPECT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager));
-    EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(help); }))
+    EXPECT_TRUE(WaitFor([&] { return TakenOn(main) && TakenOn(help); }))
         << "the late window manager did not take the windows on";
   }
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }))
@@ -305,7 +309,7 @@ void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "alone, the popup went below";
   ASSERT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager))
       << OnDesktop().manager->name << " did not start again";
-  EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(popup); }))
+  EXPECT_TRUE(WaitFor([&] { return TakenOn(main) && TakenOn(popup); }))
       << "the windows were not taken on again";
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }));
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "popup below the main window";
