@@ -210,12 +210,14 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   const std::string manager = desktop.manager->name;
   if (desktop.arrival == Arrival::KilledAndRestarted &&
       (program != "BoardAidPick.exe" || manager == "metacity")) {
-    return "open fault: when the window manager is killed with popups open, a popup now and "
-           "then closes or is gone from the screen; not yet understood";
+    return "open fault: after the window manager is killed and started again, now and then "
+           "Alt+H drops no menu down although the main window has the focus, or a click on "
+           "the main window does not reach the program; not yet understood";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
-    return "open fault: when metacity comes after the program, a click now and then does not "
-           "reach the program; not yet understood";
+    return "open fault: when metacity comes after the program, now and then the photograph "
+           "stays centred on the new frame with the old size (18 px low), or the help window "
+           "stays up after Start; not yet understood";
   }
   return "";
 }

@@ -131,13 +131,15 @@ class X11SettingsProgramTest
     return outer.Left <= 0 && outer.Right >= kScreenWidth && outer.Top <= 0 &&
            outer.Bottom >= kScreenHeight * 9 / 10;
   }
-  // The drop-downs (menus, lists) shown now: frameless windows straight on the root.
+  // The drop-downs (menus, lists) shown now: the program's frameless windows straight on the
+  // root. Some window managers make their own frames so too (i3 does), hence the class.
   std::set<WindowId> DropDowns() const {
     std::set<WindowId> found;
     for (WindowId w : observer_->RootChildren()) {
       XWindowAttributes a;
       if (XGetWindowAttributes(observer_->Dpy(), w, &a) && a.override_redirect &&
-          a.map_state == IsViewable) {
+          a.map_state == IsViewable &&
+          observer_->Text(w, "WM_CLASS").find("BoardAid") != std::string::npos) {
         found.insert(w);
       }
     }
@@ -151,12 +153,17 @@ class X11SettingsProgramTest
     });
   }
   // Opens a menu of the main window with Alt and its letter, and chooses the entry by letter.
+  // Returns once the menu has gone again: the next menu may drop down in the same window, and
+  // would not be told from this one while it is still up.
   bool ChooseFromMenu(KeySym menu, KeySym entry) const {
     auto before = DropDowns();
     observer_->Type(menu, {XK_Alt_L});
     if (!DropDownOpens(before)) return false;
     observer_->Type(entry);
-    return true;
+    return WaitFor([&] {
+      auto now = DropDowns();
+      return std::all_of(now.begin(), now.end(), [&](WindowId w) { return before.count(w); });
+    });
   }
   // The time of the user's last input as the program has told window managers.
   std::vector<long> UserTime(WindowId main) const {
@@ -171,10 +178,17 @@ class X11SettingsProgramTest
     return WaitFor([&] { return UserTime(main) != before; });
   }
   // Gives the main window the keyboard by a click on a spot of it that holds nothing.
-  bool ActivateMain(WindowId main) const {
+  ::testing::AssertionResult ActivateMain(WindowId main) const {
     TRect content = observer_->OnRoot(main);
-    return ClickSeen(main, {content.Right - 4, content.Bottom - 4}) &&
-           WaitFor([&] { return Focused(main); });
+    if (!ClickSeen(main, {content.Right - 4, content.Bottom - 4})) {
+      return ::testing::AssertionFailure() << "the program did not read the click";
+    }
+    if (!WaitFor([&] { return Focused(main); })) {
+      return ::testing::AssertionFailure()
+             << "the click did not give it the focus; '"
+             << observer_->Text(observer_->Focus(), "WM_NAME") << "' has it";
+    }
+    return ::testing::AssertionSuccess();
   }
   // Where the photograph shows on the screen: the place in the window where a spread of its
   // pixels match, but for the few that fall under the rings.
@@ -354,7 +368,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
 
   // Escape closes the support window; its showing also tells that everything before it was
   // handled, the popup's closing included.
-  ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down";
+  ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down" << Errors();
   const WindowId support = WaitForWindow("Technical Support");
   ASSERT_NE(support, 0u) << "no support window" << Errors();
   EXPECT_FALSE(observer_->Viewable(term)) << "the popup opened again under the resting pointer";
