@@ -211,13 +211,14 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   if (desktop.arrival == Arrival::KilledAndRestarted &&
       (program != "BoardAidPick.exe" || manager == "metacity")) {
     return "open fault: after the window manager is killed and started again, now and then "
-           "Alt+H drops no menu down although the main window has the focus, or a click on "
-           "the main window does not reach the program; not yet understood";
+           "a menu does not drop down from the keyboard although the main window has the "
+           "focus, or a click on the main window does not reach it or does not activate it; "
+           "not yet understood";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
-    return "open fault: when metacity comes after the program, now and then the photograph "
-           "stays centred on the new frame with the old size (18 px low), or the help window "
-           "stays up after Start; not yet understood";
+    return "open fault: when metacity comes after the program and maximises the main window "
+           "in its own time, now and then the rings are not drawn where they belong on the "
+           "centred photograph; not yet understood";
   }
   return "";
 }

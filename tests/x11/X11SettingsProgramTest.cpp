@@ -281,21 +281,29 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
 // rectangle, and the photograph is untouched just outside it.
 void X11SettingsProgramTest::CheckPhotographAndRings(WindowId main, TPoint* photo) {
   const ProgramCase& c = Program();
-  TRect content = observer_->OnRoot(main);
-  // Where the popup was, the window repaints shortly after it went.
-  std::optional<TPoint> found;
-  WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
-  ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
-  *photo = *found;
   // Centred on the outside of the window, as the window manager frames it now (a maximised
   // window's own frame, not that of a normal window), or on the window alone without one.
-  std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
-  if (frame.size() != 4) frame.assign(4, 0);
-  const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
-  const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
-  EXPECT_EQ(photo->X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
-  EXPECT_EQ(photo->Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
-      << "not centred";
+  // Where the popup was, the window repaints shortly after it went; a window manager that
+  // came late may still be maximising the window, in its own time: the window, its frame and
+  // the photograph are looked at again until the photograph is centred or the time is up.
+  TRect content;
+  TPoint centred;
+  std::optional<TPoint> found;
+  WaitFor([&] {
+    content = observer_->OnRoot(main);
+    std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
+    if (frame.size() != 4) frame.assign(4, 0);
+    const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
+    const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
+    centred = {content.Left + (outerWidth - photo_.Width()) / 2,
+               content.Top + TMenuBar::kHeight + (outerHeight - photo_.Height()) / 2};
+    found = FindPhotograph(content);
+    return found == centred;
+  });
+  ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
+  *photo = *found;
+  EXPECT_EQ(photo->X, centred.X) << "not centred";
+  EXPECT_EQ(photo->Y, centred.Y) << "not centred";
   auto shown = observer_->Capture(observer_->Root(),
                                   Bounds(photo->X, photo->Y, photo_.Width(), photo_.Height()));
   auto differs = [&](int x, int y) {
