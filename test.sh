@@ -12,9 +12,7 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DBOARDAID_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # A case that fails is tried once more: a few desktop cases still fail now and then on a
-  # loaded machine, for causes not found yet. A fault that holds fails both tries.
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 echo "== Tests, optimised build"

@@ -173,7 +173,7 @@ bool TApplication::PaintForms() {
 
 int TApplication::WaitTimeout() const {
   auto due = TMessageQueue::Instance().NextTimerDue();
-  if (frameForm_ != nullptr && (!due || frameCheckDue_ < *due)) due = frameCheckDue_;
+  if (PointerUnreported() && (!due || frameCheckDue_ < *due)) due = frameCheckDue_;
   if (!due) return -1;
   int64_t wait = *due - backend_->NowMs();
   return static_cast<int>(std::clamp<int64_t>(wait, 0, 1 << 30));
@@ -252,6 +252,7 @@ void TApplication::ControlDestroyed(TControl* control) {
 
 void TApplication::FormDestroyed(TCustomForm* form) {
   if (frameForm_ == form) frameForm_ = nullptr;
+  if (seenThroughFrame_ == form) seenThroughFrame_ = nullptr;
   if (screen_.activeForm_ == form) screen_.activeForm_ = nullptr;
   if (mainForm_ == form) mainForm_ = nullptr;
   if (modalForm_ == form) modalForm_ = nullptr;
@@ -293,6 +294,7 @@ void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr || terminated_) return;
   frameForm_ = nullptr;
+  seenThroughFrame_ = nullptr;
   if (Blocked(*form)) {
     SetMouseControl(nullptr);
     return;
@@ -320,11 +322,39 @@ void TApplication::PointerLeftSurfaces() {
 }
 
 void TApplication::PointerOffSurfaces() {
+  const TPoint pointer = backend_->PointerPosition();
+  // On the margin of a frame of ours that the window manager does not draw, the user sees the
+  // pointer on the window below it, and the window system tells nothing of moves there.
+  if (TCustomForm* below = FormSeenThroughFrame(pointer)) {
+    TRect content = below->ContentRectOnScreen();
+    PointerMoved(below->Surface(), {pointer.X - content.Left, pointer.Y - content.Top});
+    seenThroughFrame_ = below;
+    frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
+    return;
+  }
+  seenThroughFrame_ = nullptr;
   // A window's frame belongs to it, as its non-client area does: the pointer leaves the
   // window only when it leaves the frame too.
-  frameForm_ = FormFramingPoint(backend_->PointerPosition());
+  frameForm_ = FormFramingPoint(pointer);
   if (frameForm_ != nullptr) frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
   SetMouseControl(frameForm_);
+}
+
+TCustomForm* TApplication::FormSeenThroughFrame(TPoint screen) const {
+  TCustomForm* framing = FormOfSurface(backend_->SurfaceFramingPointer());
+  // Within the extents the window manager reports, the frame is drawn: the pointer is on it.
+  if (framing == nullptr || framing->BoundsRect().Contains(screen)) return nullptr;
+  TCustomForm* found = nullptr;
+  for (TCustomForm* form : screen_.forms_) {
+    if (form == framing || !form->Visible() || form->Surface() == 0 ||
+        form->SurfaceKindForForm() == SurfaceKind::Popup ||
+        !form->ContentRectOnScreen().Contains(screen)) {
+      continue;
+    }
+    if (form->FormStyle() == fsStayOnTop) return form;
+    if (found == nullptr) found = form;
+  }
+  return found;
 }
 
 TCustomForm* TApplication::FormFramingPoint(TPoint screen) const {
@@ -346,10 +376,10 @@ TCustomForm* TApplication::FormFramingPoint(TPoint screen) const {
 }
 
 bool TApplication::CheckPointerOnFrame() {
-  if (frameForm_ == nullptr || backend_->NowMs() < frameCheckDue_) return false;
-  TCustomForm* before = frameForm_;
+  if (!PointerUnreported() || backend_->NowMs() < frameCheckDue_) return false;
+  TControl* before = mouseControl_;
   PointerOffSurfaces();
-  return frameForm_ != before;
+  return mouseControl_ != before;
 }
 
 void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,

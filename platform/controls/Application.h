@@ -127,6 +127,11 @@ class TApplication : public TComponent, private BackendSink {
   void PointerOffSurfaces();
   // The shown form whose frame, not inside, holds the screen point; stay-on-top ones first.
   TCustomForm* FormFramingPoint(TPoint screen) const;
+  // The shown form whose inside holds the screen point where that lies under the undrawn
+  // margin of another of our windows' frames, or none.
+  TCustomForm* FormSeenThroughFrame(TPoint screen) const;
+  // Whether the pointer rests where the window system reports no moves: the loop looks.
+  bool PointerUnreported() const { return frameForm_ != nullptr || seenThroughFrame_ != nullptr; }
   // While the pointer rests on a frame, looks again whether it left it; true if it did.
   bool CheckPointerOnFrame();
   // Whether form is blocked by a modal form; a press on a blocked form brings the modal one back.
@@ -144,6 +149,8 @@ class TApplication : public TComponent, private BackendSink {
   // The form whose frame the pointer is on: the window system reports nothing while the
   // pointer is over a window manager's frame or another program's window, so the loop looks.
   TCustomForm* frameForm_ = nullptr;
+  // The form the pointer shows over through such a margin.
+  TCustomForm* seenThroughFrame_ = nullptr;
   int64_t frameCheckDue_ = 0;
   // The last press, to tell a double click from two clicks.
   TControl* lastPressControl_ = nullptr;

@@ -1,6 +1,9 @@
 // The board view: the photograph control, the highlight rings with their companions, their
 // popups and their menu entries, driven with the pointer as a user would.
 
+#include <algorithm>
+#include <optional>
+
 #include "SetupCtrlsTest.h"
 #include "controls/Button.h"
 #include "controls/Memo.h"
@@ -436,6 +439,50 @@ TEST_F(BoardViewTest, EnteredPopupClosesWhenThePointerLeavesItAcrossItsFrame) {
     EXPECT_FALSE(ring->Lit());
     EXPECT_FALSE(popup->MouseEntered());
   }
+}
+
+// A window manager's frame may reach past the extents it reports, undrawn. The popup's frame
+// reaches over the ring under the resting pointer there: the user sees the pointer on the
+// ring, and the popup stays open, neither entered nor closed and opened again.
+TEST_F(BoardViewTest, PopupStaysOpenWhileItsUndrawnFrameMarginLiesUnderThePointerOnTheRing) {
+  constexpr int kMargin = 40;
+  backend_->SetFrameMargin(kMargin);
+  TBoardHighlight* ring = Ring("&Termination", Bounds(150, 240, 40, 60));
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->Visible());
+
+  // A spot of the ring that only the margin of the popup's frame covers.
+  const TRect outer = popup->BoundsRect();
+  std::optional<TPoint> spot;
+  for (int y = ring->Height() - 1; y >= 0 && !spot; --y) {
+    TPoint p = ring->ClientToScreen({ring->Width() / 2, y});
+    if (!outer.Contains(p) && backend_->SurfaceAt(p) == 0) spot = p;
+  }
+  ASSERT_TRUE(spot.has_value()) << "the margin covers no part of the ring";
+  auto showings = [&] {
+    const auto& history = backend_->History();
+    return std::count_if(history.begin(), history.end(), [&](const auto& h) {
+      return h.kind == HeadlessBackend::Happening::Shown && h.surface == popup->Surface();
+    });
+  };
+  const auto shownBefore = showings();
+  backend_->MovePointer(*spot);
+  Idle();
+  Wait(200);  // the loop looks again where the pointer is while nothing reports it
+  EXPECT_TRUE(popup->Visible()) << "closed under the resting pointer";
+  EXPECT_EQ(showings(), shownBefore) << "closed and shown again";
+  EXPECT_TRUE(ring->Lit());
+  EXPECT_FALSE(popup->MouseEntered());
+  EXPECT_FALSE(ring->Pinned());
+
+  // From there into the popup's inside, and out again onto the main window, as ever.
+  PointInto(*popup);
+  EXPECT_TRUE(popup->MouseEntered());
+  PointAway();
+  EXPECT_FALSE(popup->Visible());
 }
 
 // The menu's drop-down takes the pointer while it is open; closing the popup from it with the

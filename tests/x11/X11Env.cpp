@@ -213,19 +213,17 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
 std::string OpenFault(const Desktop& desktop, const std::string& program) {
   if (desktop.manager == nullptr) return "";
   const std::string manager = desktop.manager->name;
-  if (program == "BoardAidSlim.exe" && (manager == "metacity" || manager == "xfwm4")) {
-    return "open fault: the frame these managers draw reaches a few pixels past the extents "
-           "they report, under the pointer resting on the ring, and the popup closes and "
-           "reopens without end";
-  }
   if (desktop.arrival == Arrival::KilledAndRestarted &&
       (program != "BoardAidPick.exe" || manager == "metacity")) {
-    return "open fault: when the window manager is killed with popups open, a popup now and "
-           "then closes or is gone from the screen; not yet understood";
+    return "open fault: after the window manager is killed and started again, now and then "
+           "a menu does not drop down from the keyboard although the main window has the "
+           "focus, or a click on the main window does not reach it or does not activate it; "
+           "not yet understood";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
-    return "open fault: when metacity comes after the program, a click now and then does not "
-           "reach the program; not yet understood";
+    return "open fault: when metacity comes after the program and maximises the main window "
+           "in its own time, now and then the rings are not drawn where they belong on the "
+           "centred photograph; not yet understood";
   }
   return "";
 }
@@ -559,6 +557,14 @@ void Observer::MovePointer(int x, int y) const {
 void Observer::ButtonEvent(unsigned button, bool down, unsigned long delayMs) const {
   XTestFakeButtonEvent(display_, button, down ? True : False, delayMs);
   XSync(display_, False);
+}
+
+bool Observer::ButtonHeld(unsigned button) const {
+  Window root, child;
+  int rootX, rootY, x, y;
+  unsigned mask = 0;
+  XQueryPointer(display_, Root(), &root, &child, &rootX, &rootY, &x, &y, &mask);
+  return (mask & (Button1Mask << (button - 1))) != 0;
 }
 
 void Observer::KeyEvent(unsigned long keysym, bool down) const {

@@ -179,6 +179,9 @@ class Observer {
   // delayMs: how long the server waits after the previous fake event before this one.
   void ButtonEvent(unsigned button, bool down, unsigned long delayMs = 0) const;
   void KeyEvent(unsigned long keysym, bool down) const;
+  // Whether the server holds the button down: a release stays queued while a window manager
+  // holding a synchronous grab has not let the pointer's events go on.
+  bool ButtonHeld(unsigned button) const;
   void Type(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
   // A client message to window, as a window manager sends WM_PROTOCOLS.
   void SendProtocol(WindowId window, const char* protocol) const;

@@ -93,11 +93,14 @@ class X11SettingsProgramTest
 
   // The press waits a millisecond in the server, so that it carries a time of its own: an
   // input at once after the last one would otherwise share its time, and the program's user
-  // time, which ClickSeen watches, would not move.
+  // time, which ClickSeen watches, would not move. A window manager that takes clicks to
+  // activate a window holds the pointer's events until it lets the press through: the next
+  // move must wait until the server has taken the release where it was made.
   void Click(TPoint p) const {
     observer_->MovePointer(p.X, p.Y);
     observer_->ButtonEvent(1, true, 1);
     observer_->ButtonEvent(1, false);
+    EXPECT_TRUE(WaitFor([&] { return !observer_->ButtonHeld(1); })) << "the release is held";
   }
   WindowId WaitForWindow(const std::string& title) const {
     WindowId window = 0;
@@ -108,6 +111,10 @@ class X11SettingsProgramTest
     return window != 0 && observer_->Viewable(window) ? window : 0;
   }
   bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
+  // In a window manager's frame and on the screen again: a manager that takes on windows
+  // already shown maps its frames after it has put them in, and until then a click there
+  // reaches the root.
+  bool TakenOn(WindowId window) const { return Managed(window) && observer_->Viewable(window); }
   bool OnTopOf(WindowId upper, WindowId lower) const {
     auto order = observer_->RootChildren();
     auto u = std::find(order.begin(), order.end(), observer_->TopLevelOf(upper));
@@ -124,13 +131,15 @@ class X11SettingsProgramTest
     return outer.Left <= 0 && outer.Right >= kScreenWidth && outer.Top <= 0 &&
            outer.Bottom >= kScreenHeight * 9 / 10;
   }
-  // The drop-downs (menus, lists) shown now: frameless windows straight on the root.
+  // The drop-downs (menus, lists) shown now: the program's frameless windows straight on the
+  // root. Some window managers make their own frames so too (i3 does), hence the class.
   std::set<WindowId> DropDowns() const {
     std::set<WindowId> found;
     for (WindowId w : observer_->RootChildren()) {
       XWindowAttributes a;
       if (XGetWindowAttributes(observer_->Dpy(), w, &a) && a.override_redirect &&
-          a.map_state == IsViewable) {
+          a.map_state == IsViewable &&
+          observer_->Text(w, "WM_CLASS").find("BoardAid") != std::string::npos) {
         found.insert(w);
       }
     }
@@ -144,12 +153,17 @@ class X11SettingsProgramTest
     });
   }
   // Opens a menu of the main window with Alt and its letter, and chooses the entry by letter.
+  // Returns once the menu has gone again: the next menu may drop down in the same window, and
+  // would not be told from this one while it is still up.
   bool ChooseFromMenu(KeySym menu, KeySym entry) const {
     auto before = DropDowns();
     observer_->Type(menu, {XK_Alt_L});
     if (!DropDownOpens(before)) return false;
     observer_->Type(entry);
-    return true;
+    return WaitFor([&] {
+      auto now = DropDowns();
+      return std::all_of(now.begin(), now.end(), [&](WindowId w) { return before.count(w); });
+    });
   }
   // The time of the user's last input as the program has told window managers.
   std::vector<long> UserTime(WindowId main) const {
@@ -164,10 +178,17 @@ class X11SettingsProgramTest
     return WaitFor([&] { return UserTime(main) != before; });
   }
   // Gives the main window the keyboard by a click on a spot of it that holds nothing.
-  bool ActivateMain(WindowId main) const {
+  ::testing::AssertionResult ActivateMain(WindowId main) const {
     TRect content = observer_->OnRoot(main);
-    return ClickSeen(main, {content.Right - 4, content.Bottom - 4}) &&
-           WaitFor([&] { return Focused(main); });
+    if (!ClickSeen(main, {content.Right - 4, content.Bottom - 4})) {
+      return ::testing::AssertionFailure() << "the program did not read the click";
+    }
+    if (!WaitFor([&] { return Focused(main); })) {
+      return ::testing::AssertionFailure()
+             << "the click did not give it the focus; '"
+             << observer_->Text(observer_->Focus(), "WM_NAME") << "' has it";
+    }
+    return ::testing::AssertionSuccess();
   }
   // Where the photograph shows on the screen: the place in the window where a spread of its
   // pixels match, but for the few that fall under the rings.
@@ -225,7 +246,7 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   if (help == 0) return 0;
   if (OnDesktop().arrival == Arrival::AfterTheProgram) {
     EXPECT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager));
-    EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(help); }))
+    EXPECT_TRUE(WaitFor([&] { return TakenOn(main) && TakenOn(help); }))
         << "the late window manager did not take the windows on";
   }
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }))
@@ -260,21 +281,29 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
 // rectangle, and the photograph is untouched just outside it.
 void X11SettingsProgramTest::CheckPhotographAndRings(WindowId main, TPoint* photo) {
   const ProgramCase& c = Program();
-  TRect content = observer_->OnRoot(main);
-  // Where the popup was, the window repaints shortly after it went.
-  std::optional<TPoint> found;
-  WaitFor([&] { return (found = FindPhotograph(content)).has_value(); });
-  ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
-  *photo = *found;
   // Centred on the outside of the window, as the window manager frames it now (a maximised
   // window's own frame, not that of a normal window), or on the window alone without one.
-  std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
-  if (frame.size() != 4) frame.assign(4, 0);
-  const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
-  const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
-  EXPECT_EQ(photo->X - content.Left, (outerWidth - photo_.Width()) / 2) << "not centred";
-  EXPECT_EQ(photo->Y - (content.Top + TMenuBar::kHeight), (outerHeight - photo_.Height()) / 2)
-      << "not centred";
+  // Where the popup was, the window repaints shortly after it went; a window manager that
+  // came late may still be maximising the window, in its own time: the window, its frame and
+  // the photograph are looked at again until the photograph is centred or the time is up.
+  TRect content;
+  TPoint centred;
+  std::optional<TPoint> found;
+  WaitFor([&] {
+    content = observer_->OnRoot(main);
+    std::vector<long> frame = observer_->Longs(main, "_NET_FRAME_EXTENTS");
+    if (frame.size() != 4) frame.assign(4, 0);
+    const int outerWidth = content.Width() + static_cast<int>(frame[0] + frame[1]);
+    const int outerHeight = content.Height() + static_cast<int>(frame[2] + frame[3]);
+    centred = {content.Left + (outerWidth - photo_.Width()) / 2,
+               content.Top + TMenuBar::kHeight + (outerHeight - photo_.Height()) / 2};
+    found = FindPhotograph(content);
+    return found == centred;
+  });
+  ASSERT_TRUE(found.has_value()) << "the photograph is not on the screen";
+  *photo = *found;
+  EXPECT_EQ(photo->X, centred.X) << "not centred";
+  EXPECT_EQ(photo->Y, centred.Y) << "not centred";
   auto shown = observer_->Capture(observer_->Root(),
                                   Bounds(photo->X, photo->Y, photo_.Width(), photo_.Height()));
   auto differs = [&](int x, int y) {
@@ -302,7 +331,7 @@ void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "alone, the popup went below";
   ASSERT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager))
       << OnDesktop().manager->name << " did not start again";
-  EXPECT_TRUE(WaitFor([&] { return Managed(main) && Managed(popup); }))
+  EXPECT_TRUE(WaitFor([&] { return TakenOn(main) && TakenOn(popup); }))
       << "the windows were not taken on again";
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }));
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "popup below the main window";
@@ -347,7 +376,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
 
   // Escape closes the support window; its showing also tells that everything before it was
   // handled, the popup's closing included.
-  ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down";
+  ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down" << Errors();
   const WindowId support = WaitForWindow("Technical Support");
   ASSERT_NE(support, 0u) << "no support window" << Errors();
   EXPECT_FALSE(observer_->Viewable(term)) << "the popup opened again under the resting pointer";

@@ -43,10 +43,24 @@ SurfaceId HeadlessBackend::SurfaceAt(TPoint screen) const {
     const Surface& s = surfaces_.at(*it);
     if (!s.visible) continue;
     if (s.content.Contains(screen)) return *it;
-    FrameExtents frame = FrameOf(s.hints.kind);
-    TRect outer{s.content.Left - frame.left, s.content.Top - frame.top,
-                s.content.Right + frame.right, s.content.Bottom + frame.bottom};
-    if (outer.Contains(screen)) return 0;
+    if (FrameRect(s).Contains(screen)) return 0;
+  }
+  return 0;
+}
+
+TRect HeadlessBackend::FrameRect(const Surface& s) const {
+  FrameExtents frame = FrameOf(s.hints.kind);
+  // Drop-downs have no frame at all.
+  int margin = s.hints.kind == SurfaceKind::Popup ? 0 : frameMargin_;
+  return {s.content.Left - frame.left - margin, s.content.Top - frame.top - margin,
+          s.content.Right + frame.right + margin, s.content.Bottom + frame.bottom + margin};
+}
+
+SurfaceId HeadlessBackend::SurfaceFramingPointer() {
+  for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+    const Surface& s = surfaces_.at(*it);
+    if (!s.visible || !FrameRect(s).Contains(pointer_)) continue;
+    return s.hints.kind == SurfaceKind::Popup ? 0 : *it;
   }
   return 0;
 }

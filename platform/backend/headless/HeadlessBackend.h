@@ -54,6 +54,9 @@ class HeadlessBackend : public Backend {
   // While held, surfaces shown are not yet on the screen, as with a window manager still busy
   // taking them on; letting go puts them there and exposes them.
   void HoldMapping(bool held);
+  // Frames reach this far past the extents reported, undrawn, as a margin to grab for
+  // resizing; the pointer there is on the frame.
+  void SetFrameMargin(int pixels) { frameMargin_ = pixels; }
   // The window system lost area (content coordinates) of a shown surface, as when a window
   // that lay over it goes away, and asks the program for those pixels.
   void Expose(SurfaceId surface, TRect area);
@@ -85,6 +88,7 @@ class HeadlessBackend : public Backend {
   FrameExtents Extents(SurfaceKind kind) override;
   FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override { return pointer_; }
+  SurfaceId SurfaceFramingPointer() override;
   // A grab moves the pointer's crossing to the grab surface, and letting go moves it back to
   // whatever lies under the pointer, as X reports it.
   void GrabPointer(SurfaceId surface) override;
@@ -98,6 +102,7 @@ class HeadlessBackend : public Backend {
   using Event = std::function<void(BackendSink&)>;
   void Restack(SurfaceId surface);
   SurfaceId PointerTarget() const;
+  TRect FrameRect(const Surface& s) const;  // all of its frame, margin included
   TPoint PointerIn(SurfaceId surface) const;  // the pointer in the surface's content
   // Reports where the pointer is, as the window system does: a move over one of our surfaces,
   // or one report of its leaving them all.
@@ -115,6 +120,7 @@ class HeadlessBackend : public Backend {
   std::string clipboard_;
   int64_t now_ = 0;
   bool mappingHeld_ = false;
+  int frameMargin_ = 0;
   std::vector<Happening> history_;
 };
 

@@ -513,6 +513,35 @@ TPoint X11Backend::PointerPosition() {
   return {rootX, rootY};
 }
 
+SurfaceId X11Backend::SurfaceFramingPointer() {
+  Window root, child = None;
+  int rootX, rootY, x, y;
+  unsigned mask;
+  if (!XQueryPointer(display_, root_, &root, &child, &rootX, &rootY, &x, &y, &mask) ||
+      child == None) {
+    return 0;
+  }
+  for (auto& [id, s] : surfaces_) {
+    if (!s.visible || !s.reparented) continue;
+    if (s.frame == None) s.frame = TopLevelOf(s.window);
+    if (s.frame == child) return id;
+  }
+  return 0;
+}
+
+// The root's child that holds window: the frame a window manager put it in.
+Window X11Backend::TopLevelOf(Window window) {
+  for (;;) {
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return None;
+    if (children != nullptr) XFree(children);
+    if (parent == root_ || parent == None) return window;
+    window = parent;
+  }
+}
+
 void X11Backend::GrabPointer(SurfaceId surface) {
   Surface& s = Get(surface);
   constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask |

@@ -39,6 +39,7 @@ class X11Backend final : public Backend {
   FrameExtents Extents(SurfaceKind kind) override;
   FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override;
+  SurfaceId SurfaceFramingPointer() override;
   void GrabPointer(SurfaceId surface) override;
   void UngrabPointer() override;
   void SetClipboardText(const std::string& text) override;
@@ -57,6 +58,7 @@ class X11Backend final : public Backend {
     MapState mapState = MapState::Unmapped;
     bool presentedSinceMap = false;  // pixels put into the window since it was last mapped
     bool reparented = false;  // in a window manager's frame, no longer a child of the root
+    Window frame = None;      // the root's child that holds it, once looked up
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
     FrameExtents placedWith;  // the frame its place was worked out with
     WmState told;  // the _NET_WM_STATE the window manager was last given
@@ -73,6 +75,7 @@ class X11Backend final : public Backend {
   FrameExtents FrameOf(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
+  Window TopLevelOf(Window window);
   void Activate(const Surface& s);
   void KeepLayers();
   bool Harmless(const XErrorEvent& error);

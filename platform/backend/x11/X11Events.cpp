@@ -135,6 +135,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       // Into a window manager's frame, or back onto the root when the manager has gone.
       if (event.xreparent.window != surfaces_.at(id).window) return false;
       surfaces_.at(id).reparented = event.xreparent.parent != root_;
+      surfaces_.at(id).frame = None;
       return false;
     case PropertyNotify:
       if (event.xproperty.atom != atoms_.NET_FRAME_EXTENTS) return false;
