@@ -128,7 +128,7 @@ class Backend {
   // The surface whose frame holds the pointer, wherever in the frame: a window manager's frame
   // may reach past the extents it reports, with a margin it does not draw to grab for
   // resizing. 0 when the pointer is on no frame of ours, or nothing frames our windows.
-  virtual SurfaceId SurfaceFramingPointer() { return 0; }
+  virtual SurfaceId SurfaceFramingPointer() = 0;
   // Keeps pointer events going to surface while a drop-down is open, wherever the pointer is.
   // A grab that another program holds on to is given up after a short while: the drop-down
   // then works without it.

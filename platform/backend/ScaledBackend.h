@@ -35,6 +35,7 @@ class ScaledBackend final : public Backend {
     return ToLogical(device_->SurfaceExtents(surface));
   }
   TPoint PointerPosition() override { return ToLogical(device_->PointerPosition()); }
+  SurfaceId SurfaceFramingPointer() override { return device_->SurfaceFramingPointer(); }
   void GrabPointer(SurfaceId surface) override { device_->GrabPointer(surface); }
   void UngrabPointer() override { device_->UngrabPointer(); }
   void SetClipboardText(const std::string& text) override { device_->SetClipboardText(text); }
