@@ -6,7 +6,7 @@
 
 namespace {
 
-const PageFacts kPage{"TRV-8D Series Settings Program", {0, 18}};
+const PageFacts kPage{"TRV-8D Series Settings Program", {0, 18}, "full-board.jpg"};
 
 // The cap on the left pair is 8X, on the right pair 1X; without a cap the UART runs at 1X too.
 std::string DrawnClock(const TMainForm& form) {

@@ -21,7 +21,7 @@ class PickFormTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    backend_->SetScreenSize(kScreen);
+    backend_->SetScreenSize({kScreen.cx * scale_, kScreen.cy * scale_});
     RegisterStandardControls();
     form_ = app_->CreateForm<TForm1>();
     form_->Show();
@@ -117,6 +117,37 @@ TEST(PickPhotographs, EachComesWithItsCompanionAtTwiceTheSize) {
     SCOPED_TRACE(name);
     PhotoPair pair;
     LoadPhotoPair(name, pair);
+  }
+}
+
+class ScaledPickFormTest : public PickFormTest {
+ protected:
+  void SetUp() override {
+    scale_ = 2;
+    PickFormTest::SetUp();
+  }
+};
+
+// At scale 2 each photograph is made from its companion at twice the density, not from the 1x
+// picture enlarged, though both are brought to the size of the panel they are stretched over.
+TEST_F(ScaledPickFormTest, EachPhotographShowsItsCompanionsPixels) {
+  struct Photo {
+    const TImage* image;
+    const char* name;
+  };
+  for (const Photo& p : {Photo{form_->Image1, "full-board-pick.jpg"},
+                         Photo{form_->Image2, "slim-board-pick.jpg"}}) {
+    SCOPED_TRACE(p.name);
+    PhotoPair pair;
+    ASSERT_NO_FATAL_FAILURE(LoadPhotoPair(p.name, pair));
+    const TRect dest = p.image->DestRect();
+    const TSize drawn{2 * dest.Width(), 2 * dest.Height()};
+    const DrawnDistance distance = DistanceOfDrawn(pair, drawn, [&](TPoint offset) {
+      return UncoveredPixel(*form_, *p.image, {dest.Left, dest.Top}, offset);
+    });
+    EXPECT_EQ(distance.pixels, drawn.cx * drawn.cy);
+    EXPECT_EQ(distance.fromCompanion, 0.0);
+    EXPECT_GT(distance.fromEnlarged, 1.0);  // or the two sources could not be told apart
   }
 }
 

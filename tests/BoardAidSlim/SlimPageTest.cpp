@@ -6,7 +6,7 @@
 
 namespace {
 
-const PageFacts kPage{"TRV-8D-S Series Settings Program", {16, 0}};
+const PageFacts kPage{"TRV-8D-S Series Settings Program", {16, 0}, "slim-board.jpg"};
 
 // A fitted cap selects the 8X clock.
 std::string DrawnClock(const TMainForm& form) { return form.ClockJumper->Closed() ? "8X" : "1X"; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "backend/ScaledBackend.h"
 #include "backend/headless/HeadlessBackend.h"
@@ -64,6 +65,26 @@ class AppTest : public ::testing::Test {
   // The presented pixel at a client point of control, as $00BBGGRR.
   uint32_t PixelAt(const TControl& control, TPoint client) const {
     return backend_->ScreenPixel(Device(control.ClientToScreen(client)));
+  }
+  // The presented pixel of control at device offset from its client point origin, or nothing
+  // where a child of control, another control of form or another window lies over it there.
+  std::optional<uint32_t> UncoveredPixel(const TCustomForm& form, const TControl& control,
+                                         TPoint origin, TPoint offset) const {
+    const TPoint corner = Device(control.ClientToScreen(origin));
+    const TPoint device{corner.X + offset.X, corner.Y + offset.Y};
+    if (backend_->SurfaceAt(device) != form.Surface()) return std::nullopt;
+    if (DeepestAt(form, {device.X / scale_, device.Y / scale_}) != &control) return std::nullopt;
+    return backend_->ScreenPixel(device);
+  }
+  // The innermost visible control of form at a logical screen point.
+  static const TControl* DeepestAt(const TCustomForm& form, TPoint screen) {
+    const TControl* found = &form;
+    while (const auto* parent = dynamic_cast<const TWinControl*>(found)) {
+      const TControl* child = parent->ControlAtPos(parent->ScreenToClient(screen), true);
+      if (child == nullptr) break;
+      found = child;
+    }
+    return found;
   }
   // The top-left device pixel of a logical screen point.
   TPoint Device(TPoint screen) const { return {screen.X * scale_, screen.Y * scale_}; }

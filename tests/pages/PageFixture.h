@@ -28,6 +28,8 @@ struct PageFacts {
   const char* header;
   // Where the RS-422 termination jumper sits relative to the RS-485 one.
   ui::TPoint inJumperShift;
+  // The embedded photograph the page shows.
+  const char* photo;
 };
 
 // The program's main form made from its description, not shown yet.
@@ -35,7 +37,7 @@ class PageStartTest : public ui::test::AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
-    backend_->SetScreenSize({1024, 768});
+    backend_->SetScreenSize({1024 * scale_, 768 * scale_});
     ui::RegisterStandardControls();
     RegisterSetupControls();
     form_ = app_->CreateForm<TMainForm>();
@@ -134,4 +136,13 @@ class PageTest : public PageStartTest {
     }
   }
 
+};
+
+// The page on a screen drawn at scale 2.
+class ScaledPageTest : public PageTest {
+ protected:
+  void SetUp() override {
+    scale_ = 2;
+    PageTest::SetUp();
+  }
 };

@@ -368,3 +368,21 @@ TEST_F(PageStartTest, PopupsMadeAheadAreTheSameAsPopupsMadeAtThePointing) {
   EXPECT_EQ(form_->ClockBox->Text(), "1X")
       << "the panel has the focus, as at a pointing that made the popup";
 }
+
+// At scale 2 the photograph shows the pixels of its companion at twice the density, not the 1x
+// picture enlarged. The rings and the panels over the photograph are left out.
+TEST_F(ScaledPageTest, ThePhotographShowsItsCompanionsPixels) {
+  ui::test::PhotoPair pair;
+  ASSERT_NO_FATAL_FAILURE(ui::test::LoadPhotoPair(kPage.photo, pair));
+  const TBoardImage& image = *form_->BoardImage1;
+  ASSERT_EQ(image.ClientWidth(), pair.one.Width());
+  ASSERT_EQ(image.ClientHeight(), pair.one.Height());
+  const ui::TSize drawn{2 * image.ClientWidth(), 2 * image.ClientHeight()};
+  const ui::test::DrawnDistance distance =
+      ui::test::DistanceOfDrawn(pair, drawn, [&](ui::TPoint offset) {
+        return UncoveredPixel(*form_, image, {0, 0}, offset);
+      });
+  EXPECT_GT(distance.pixels, drawn.cx * drawn.cy / 2);
+  EXPECT_EQ(distance.fromCompanion, 0.0);
+  EXPECT_GT(distance.fromEnlarged, 1.0);  // or the two sources could not be told apart
+}
