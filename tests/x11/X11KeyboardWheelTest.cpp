@@ -5,6 +5,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -25,12 +26,19 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
   return true;
 }
 
-int DarkPixels(const TBitmap& pixels) {
-  int dark = 0;
+// Dark letters on the text box's light face: the photograph beneath, seen while the help
+// window is mapped but not yet painted, has dark pixels too, but few light ones.
+bool ShowsText(const TBitmap& pixels) {
+  int dark = 0, light = 0;
   for (int y = 0; y < pixels.Height(); ++y) {
-    for (int x = 0; x < pixels.Width(); ++x) dark += (pixels.Pixel(x, y) & 0xFF) < 0x60;
+    for (int x = 0; x < pixels.Width(); ++x) {
+      const uint32_t p = pixels.Pixel(x, y);
+      const int low = std::min({p & 0xFF, (p >> 8) & 0xFF, (p >> 16) & 0xFF});
+      dark += (p & 0xFF) < 0x60;
+      light += low >= 0xC0;
+    }
   }
-  return dark;
+  return dark > 50 && 2 * light > pixels.Width() * pixels.Height();
 }
 
 class X11KeyboardWheelTest : public X11WmTest, public ::testing::WithParamInterface<const char*> {
@@ -63,7 +71,7 @@ TEST_P(X11KeyboardWheelTest, TheWheelScrollsTheHelpAndTheMenusWorkFromTheKeyboar
   const TRect content = observer_->OnRoot(help);
   const TRect text = Bounds(content.Left + 4, content.Top + 30, content.Width() - 30, 40);
   auto shown = [&] { return observer_->Capture(observer_->Root(), text); };
-  ASSERT_TRUE(WaitFor([&] { return DarkPixels(*shown()) > 50; })) << "no help text on show";
+  ASSERT_TRUE(WaitFor([&] { return ShowsText(*shown()); })) << "no help text on show";
   const auto top = shown();
 
   observer_->MovePointer(text.Left + text.Width() / 2, text.Top + text.Height() / 2);
