@@ -51,8 +51,8 @@ TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) 
       << "pixels outside the dirty part were copied";
 }
 
-// Window-sized puts take the shared memory path where the server offers it; one put after
-// another must show the newer pixels, never a mix.
+// Window-sized puts of a window's shared pixels take the shared memory path where the server
+// offers it; one put after another must show the newer pixels, never a mix.
 TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
   WindowId window = 0;
   SurfaceId id = ShowSurface(Titled("Large"), Bounds(20, 20, 400, 300), &window);
@@ -61,6 +61,7 @@ TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
     return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kExpose && r.surface == id; });
   }));
   TBitmap bitmap;
+  bitmap.SetShared(true);
   bitmap.SetSize(400, 300);
   for (int seed : {0, 40, 80}) {
     Fill(bitmap, seed);
@@ -79,6 +80,17 @@ TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
   for (TPoint p : older) {
     EXPECT_EQ(observer_->Pixel(window, p.X, p.Y), Pattern(p.X, p.Y, 80)) << p.X << "," << p.Y;
   }
+
+  // Pixels made anew, in a segment of their own, reach the window as well.
+  bitmap.SetSize(400, 200);
+  Fill(bitmap, 160);
+  backend_->Present(id, bitmap, {{0, 0, 400, 200}});
+  EXPECT_TRUE(RunUntil([&] {
+    for (TPoint p : std::vector<TPoint>{{0, 0}, {399, 199}, {200, 100}}) {
+      if (observer_->Pixel(window, p.X, p.Y) != Pattern(p.X, p.Y, 160)) return false;
+    }
+    return true;
+  }));
 }
 
 }  // namespace
