@@ -23,6 +23,8 @@ constexpr bool kShareBlocks = true;
 #endif
 
 constexpr size_t kHugePage = size_t{2} << 20;
+// From this size on, a window's pixels get a shared segment.
+constexpr size_t kSharedFrom = size_t{1} << 20;
 constexpr size_t kPage = 4096;
 
 uintptr_t RoundUp(uintptr_t value, size_t step) { return (value + step - 1) / step * step; }
@@ -76,8 +78,10 @@ PixelBlock AllocatePixels(size_t bytes) {
 }
 
 PixelBlock AllocateSharedPixels(size_t bytes) {
+  // A small window's pixels go through the socket as quickly, without a segment of their own
+  // for the window system to attach first.
   int id = -1;
-  uint8_t* block = kShareBlocks && bytes > 0 ? AttachNewSegment(bytes, id) : nullptr;
+  uint8_t* block = kShareBlocks && bytes >= kSharedFrom ? AttachNewSegment(bytes, id) : nullptr;
   if (block == nullptr) return AllocatePixels(bytes);
   return PixelBlock(block, PixelRelease{bytes, id});
 }

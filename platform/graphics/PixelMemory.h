@@ -24,8 +24,8 @@ using PixelBlock = std::unique_ptr<uint8_t[], PixelRelease>;
 PixelBlock AllocatePixels(size_t bytes);
 
 // An uninitialised block in a shared memory segment of its own, whose id other processes on
-// this machine can attach; an ordinary block, as AllocatePixels gives it, when the system has no
-// segment to give.
+// this machine can attach, when it is large; an ordinary block, as AllocatePixels gives it,
+// when it is small or the system has no segment to give.
 PixelBlock AllocateSharedPixels(size_t bytes);
 
 // Takes over a block that came from new[].

@@ -183,8 +183,9 @@ TEST(Bitmap, TransparentBitmapLeavesOutItsBottomLeftColour) {
   EXPECT_EQ(target.Pixel(1, 1), 0xFFFFFFu);
 }
 
-// A window's pixels live in a shared segment the window system attaches. A resize that still
-// fits keeps it, pages and attachment; one that outgrows it, or would waste half of it, does not.
+// A large window's pixels live in a shared segment the window system attaches. A resize that
+// still fits keeps it, pages and attachment; one that outgrows it, or would waste half of it,
+// does not, and a small window's pixels need none.
 TEST(Bitmap, SharedPixelsKeepTheirSegmentThroughSmallResizes) {
 #ifdef UI_ADDRESS_SANITIZER
   GTEST_SKIP() << "under the address sanitizer every block comes from the heap";
@@ -204,7 +205,7 @@ TEST(Bitmap, SharedPixelsKeepTheirSegmentThroughSmallResizes) {
   EXPECT_GE(grown, 0);
   EXPECT_NE(grown, first);
   bitmap.Reallocate(200, 100);
-  EXPECT_NE(bitmap.SharedMemoryId(), grown);
+  EXPECT_EQ(bitmap.SharedMemoryId(), -1);
   TBitmap ordinary;
   ordinary.Reallocate(1280, 1000);
   EXPECT_EQ(ordinary.SharedMemoryId(), -1);
