@@ -57,15 +57,17 @@ std::string UserFolder(const char* variable, const char* underHome) {
   return Home().empty() ? "" : Home() + underHome;
 }
 
-// Every file and folder whose change could change an answer: fontconfig's configuration and
-// font folders (with those below them), the places a user may add either, and the faces
-// themselves. Only asked once fontconfig has started.
+// Every file and folder whose change could change an answer: fontconfig's configuration, font
+// folders (with those below them) and cache folders, the places a user may add fonts or
+// configuration, and the faces themselves. Only asked once fontconfig has started.
 std::set<std::string> Watched(const std::vector<FontAnswer>& answers) {
   std::set<std::string> paths;
   FcConfig* current = FcConfigGetCurrent();
   Take(FcConfigGetConfigFiles(current), paths);
   Take(FcConfigGetConfigDirs(current), paths);
   Take(FcConfigGetFontDirs(current), paths);
+  // Where fc-cache writes when fonts are installed, wherever they went.
+  Take(FcConfigGetCacheDirs(current), paths);
   const std::string configHome = UserFolder("XDG_CONFIG_HOME", "/.config");
   const std::string dataHome = UserFolder("XDG_DATA_HOME", "/.local/share");
   if (!configHome.empty()) paths.insert(configHome + "/fontconfig");
