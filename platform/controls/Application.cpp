@@ -117,7 +117,6 @@ void TApplication::HandleMessage() {
   if (ProcessOne()) return;
   MarkFirstCompleteFrame(*backend_);
   if (RunIdleWork()) return;
-  if (OnIdle && FramesOnScreen()) Guard([&] { OnIdle(this); });
   Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
 }
 

@@ -69,9 +69,6 @@ class TApplication : public TComponent, private BackendSink {
   // time when it has nothing else to do and every shown form's pixels are on the screen. The
   // work of an owner that goes away is dropped with it.
   void WhenIdle(TComponent* owner, std::function<void()> work);
-  // Called each time the loop has run out of work, idle work included, with every shown form's
-  // pixels on the screen, just before it waits.
-  TNotifyEvent OnIdle;
 
   // Reports an exception that escaped a handler: OnException if assigned, otherwise a message
   // box with its text.

@@ -105,28 +105,9 @@ class Engine {
   const FontMatch& Match(const std::string& name, bool bold, bool italic) {
     auto key = std::make_tuple(name, bold, italic);
     auto it = matches_.find(key);
-    if (it == matches_.end()) {
-      it = matches_.emplace(key, AskFontconfig(name, bold, italic)).first;
-      ++fontconfigAnswers_;
-    }
+    if (it == matches_.end()) it = matches_.emplace(key, AskFontconfig(name, bold, italic)).first;
     return it->second;
   }
-
-  void Know(std::vector<FontAnswer> answers) {
-    for (FontAnswer& a : answers) {
-      matches_.try_emplace(std::make_tuple(a.name, a.bold, a.italic), std::move(a.match));
-    }
-  }
-
-  std::vector<FontAnswer> Known() const {
-    std::vector<FontAnswer> answers;
-    for (const auto& [key, match] : matches_) {
-      answers.push_back({std::get<0>(key), std::get<1>(key), std::get<2>(key), match});
-    }
-    return answers;
-  }
-
-  int FontconfigAnswerCount() const { return fontconfigAnswers_; }
 
   FT_Face Face(const FontMatch& match) {
     auto key = std::make_pair(match.file, match.index);
@@ -194,7 +175,6 @@ class Engine {
   FT_Library library_ = nullptr;
   std::mutex lock_;
   std::map<std::tuple<std::string, bool, bool>, FontMatch> matches_;
-  int fontconfigAnswers_ = 0;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<std::string, int, int, bool, bool>, SizedFace> sizes_;
 };
@@ -209,24 +189,6 @@ FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
   Engine& engine = Engine::Instance();
   std::lock_guard guard(engine.Lock());
   return engine.Match(name, bold, italic);
-}
-
-void KnowFontAnswers(std::vector<FontAnswer> answers) {
-  Engine& engine = Engine::Instance();
-  std::lock_guard guard(engine.Lock());
-  engine.Know(std::move(answers));
-}
-
-std::vector<FontAnswer> KnownFontAnswers() {
-  Engine& engine = Engine::Instance();
-  std::lock_guard guard(engine.Lock());
-  return engine.Known();
-}
-
-int FontconfigAnswerCount() {
-  Engine& engine = Engine::Instance();
-  std::lock_guard guard(engine.Lock());
-  return engine.FontconfigAnswerCount();
 }
 
 TextLayout LayOutText(const TFont& font, std::string_view text) {

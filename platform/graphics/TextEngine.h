@@ -24,22 +24,6 @@ struct FontMatch {
 // face fontconfig then finds is used. Throws EFontError only when there is no font file at all.
 FontMatch MatchFont(const std::string& name, bool bold, bool italic);
 
-// A name and style with the face it was matched to.
-struct FontAnswer {
-  std::string name;
-  bool bold = false;
-  bool italic = false;
-  FontMatch match;
-};
-
-// Answers known before fontconfig is asked (graphics/FontAnswers.h): a name and style among
-// them is not asked again, which spares the process fontconfig's start.
-void KnowFontAnswers(std::vector<FontAnswer> answers);
-// Every answer the process has so far.
-std::vector<FontAnswer> KnownFontAnswers();
-// How many answers fontconfig gave in this process.
-int FontconfigAnswerCount();
-
 // One glyph's anti-aliased coverage, rows top-down, from 0 (none) to 255 (full).
 struct GlyphImage {
   int width = 0;

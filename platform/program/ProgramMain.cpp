@@ -10,7 +10,6 @@
 #include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
-#include "graphics/FontAnswers.h"
 #include "os/ShowRequest.h"
 #include "program/CommandLine.h"
 
@@ -53,8 +52,6 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
   }
   std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
-  const std::string fontAnswers = FontAnswersFile(programClass);
-  LoadFontAnswers(fontAnswers);
   std::unique_ptr<TApplication> app;
   try {
     app = std::make_unique<TApplication>(CreateX11Backend(programClass, kIcon));
@@ -63,8 +60,6 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     return 1;
   }
   app->SetTitle(programClass);
-  // Written once the windows built at idle have asked for their fonts too.
-  app->OnIdle = [fontAnswers](TObject*) { SaveFontAnswers(fontAnswers); };
   try {
     RegisterStandardControls();
     createForms(*app);
