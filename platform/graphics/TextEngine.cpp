@@ -7,9 +7,12 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 
@@ -17,6 +20,7 @@
 #include "core/Sanitizers.h"
 #include "core/Types.h"
 #include "graphics/Font.h"
+#include "graphics/FontSetUp.h"
 #include "graphics/FontSubstitutes.h"
 #include "graphics/Utf8.h"
 
@@ -59,6 +63,45 @@ FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
   found.oblique = italic && slant == FC_SLANT_ROMAN;
   return found;
 }
+
+using MatchKey = std::tuple<std::string, bool, bool>;
+
+// A look-up made during the set-up: the face, or the error to throw when it is asked for.
+struct EarlyAnswer {
+  FontMatch match;
+  std::exception_ptr error;
+};
+using EarlyAnswers = std::map<MatchKey, EarlyAnswer>;
+
+// Runs on the set-up thread, the only one that touches fontconfig until it is done.
+EarlyAnswers SetUpFontconfig(const std::vector<FontRequest>& requests) {
+  if (FcInit() != FcTrue) {
+    throw EFontError("the font configuration could not be loaded: no text can be shown");
+  }
+  EarlyAnswers answers;
+  for (const FontRequest& r : requests) {
+    EarlyAnswer& answer = answers[{r.name, r.bold, r.italic}];
+    try {
+      answer.match = AskFontconfig(r.name, r.bold, r.italic);
+    } catch (const EFontError&) {
+      answer.error = std::current_exception();
+    }
+  }
+  return answers;
+}
+
+// Apart from the engine, so that starting the set-up cannot fail: the engine's own start
+// reports its errors when text is first measured.
+struct PendingSetUp {
+  static PendingSetUp& Instance() {
+    static PendingSetUp setUp;
+    return setUp;
+  }
+
+  std::mutex lock;
+  bool started = false;
+  std::future<EarlyAnswers> answers;  // its destruction waits for a set-up nobody took
+};
 
 GlyphImage CopyCoverage(const FT_Bitmap& bitmap) {
   GlyphImage image;
@@ -103,9 +146,10 @@ class Engine {
   std::mutex& Lock() { return lock_; }
 
   const FontMatch& Match(const std::string& name, bool bold, bool italic) {
-    auto key = std::make_tuple(name, bold, italic);
+    FinishSetUp();
+    MatchKey key{name, bold, italic};
     auto it = matches_.find(key);
-    if (it == matches_.end()) it = matches_.emplace(key, AskFontconfig(name, bold, italic)).first;
+    if (it == matches_.end()) it = matches_.emplace(key, EarlyOrAsked(key)).first;
     return it->second;
   }
 
@@ -158,6 +202,21 @@ class Engine {
     FT_Done_FreeType(library_);
   }
 
+  // Waiting here orders every later fontconfig call after the set-up thread's last one. A
+  // failed set-up throws once; what comes after asks fontconfig itself and fails on its own.
+  void FinishSetUp() {
+    PendingSetUp& setUp = PendingSetUp::Instance();
+    std::lock_guard guard(setUp.lock);
+    if (setUp.answers.valid()) early_ = setUp.answers.get();
+  }
+
+  FontMatch EarlyOrAsked(const MatchKey& key) {
+    auto early = early_.extract(key);
+    if (early.empty()) return AskFontconfig(std::get<0>(key), std::get<1>(key), std::get<2>(key));
+    if (early.mapped().error) std::rethrow_exception(early.mapped().error);
+    return std::move(early.mapped().match);
+  }
+
   // A glyph that cannot be loaded or rendered is left out rather than failing the whole text.
   static GlyphImage Render(const SizedFace& sized, FT_UInt index) {
     if (FT_Load_Glyph(sized.face, index, FT_LOAD_DEFAULT) != 0) return {};
@@ -174,7 +233,8 @@ class Engine {
 
   FT_Library library_ = nullptr;
   std::mutex lock_;
-  std::map<std::tuple<std::string, bool, bool>, FontMatch> matches_;
+  EarlyAnswers early_;
+  std::map<MatchKey, FontMatch> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<std::string, int, int, bool, bool>, SizedFace> sizes_;
 };
@@ -184,6 +244,18 @@ const FontMatch& MatchOf(Engine& engine, const TFont& font) {
 }
 
 }  // namespace
+
+void StartFontSetUp(std::vector<FontRequest> requests) {
+  PendingSetUp& setUp = PendingSetUp::Instance();
+  std::lock_guard guard(setUp.lock);
+  if (setUp.started) return;
+  setUp.started = true;
+  try {
+    setUp.answers = std::async(std::launch::async, SetUpFontconfig, std::move(requests));
+  } catch (const std::system_error&) {
+    // No thread to spare: fontconfig starts when text is first measured, as without a set-up.
+  }
+}
 
 FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
   Engine& engine = Engine::Instance();
