@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -66,41 +68,80 @@ FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
 
 using MatchKey = std::tuple<std::string, bool, bool>;
 
-// A look-up made during the set-up: the face, or the error to throw when it is asked for.
-struct EarlyAnswer {
-  FontMatch match;
-  std::exception_ptr error;
+// A look-up the set-up makes, and where its answer or error goes.
+struct AskedAhead {
+  FontRequest request;
+  std::promise<FontMatch> answer;
 };
-using EarlyAnswers = std::map<MatchKey, EarlyAnswer>;
 
-// Runs on the set-up thread, the only one that touches fontconfig until it is done.
-EarlyAnswers SetUpFontconfig(const std::vector<FontRequest>& requests) {
-  if (FcInit() != FcTrue) {
-    throw EFontError("the font configuration could not be loaded: no text can be shown");
-  }
-  EarlyAnswers answers;
-  for (const FontRequest& r : requests) {
-    EarlyAnswer& answer = answers[{r.name, r.bold, r.italic}];
-    try {
-      answer.match = AskFontconfig(r.name, r.bold, r.italic);
-    } catch (const EFontError&) {
-      answer.error = std::current_exception();
+// The set-up thread: the only one that calls fontconfig until done is set. Each answer is
+// handed over as soon as it is found, so the first text waits for its own font only.
+void SetUpFontconfig(std::vector<AskedAhead> asked, std::promise<void> done) {
+  try {
+    if (FcInit() != FcTrue) {
+      throw EFontError("the font configuration could not be loaded: no text can be shown");
     }
+    for (AskedAhead& a : asked) {
+      try {
+        a.answer.set_value(AskFontconfig(a.request.name, a.request.bold, a.request.italic));
+      } catch (...) {
+        a.answer.set_exception(std::current_exception());
+      }
+    }
+    done.set_value();
+  } catch (...) {
+    for (AskedAhead& a : asked) a.answer.set_exception(std::current_exception());
+    done.set_exception(std::current_exception());
   }
-  return answers;
 }
 
 // Apart from the engine, so that starting the set-up cannot fail: the engine's own start
 // reports its errors when text is first measured.
-struct PendingSetUp {
+class PendingSetUp {
+ public:
   static PendingSetUp& Instance() {
     static PendingSetUp setUp;
     return setUp;
   }
 
-  std::mutex lock;
-  bool started = false;
-  std::future<EarlyAnswers> answers;  // its destruction waits for a set-up nobody took
+  void Start(std::vector<FontRequest> requests) {
+    std::lock_guard guard(lock_);
+    if (started_) return;
+    started_ = true;
+    std::vector<AskedAhead> asked;
+    for (FontRequest& r : requests) {
+      MatchKey key{r.name, r.bold, r.italic};
+      if (answers_.count(key) != 0) continue;
+      asked.push_back({std::move(r), {}});
+      answers_.emplace(std::move(key), asked.back().answer.get_future());
+    }
+    std::promise<void> done;
+    done_ = done.get_future();
+    try {
+      thread_ = std::jthread(SetUpFontconfig, std::move(asked), std::move(done));
+    } catch (const std::system_error&) {
+      // No thread to spare: fontconfig starts when text is first measured, as without a set-up.
+      answers_.clear();
+      done_ = {};
+    }
+  }
+
+  // The set-up's answer for key, once it is there, or its error. For a key it was not asked,
+  // nothing, once it has made its last fontconfig call; a set-up that failed throws instead.
+  std::optional<FontMatch> Take(const MatchKey& key) {
+    std::lock_guard guard(lock_);
+    auto asked = answers_.extract(key);
+    if (!asked.empty()) return asked.mapped().get();
+    if (done_.valid()) done_.get();
+    return std::nullopt;
+  }
+
+ private:
+  std::mutex lock_;
+  bool started_ = false;
+  std::map<MatchKey, std::future<FontMatch>> answers_;
+  std::future<void> done_;
+  std::jthread thread_;  // destroyed first: the process waits for a set-up still running
 };
 
 GlyphImage CopyCoverage(const FT_Bitmap& bitmap) {
@@ -146,10 +187,13 @@ class Engine {
   std::mutex& Lock() { return lock_; }
 
   const FontMatch& Match(const std::string& name, bool bold, bool italic) {
-    FinishSetUp();
     MatchKey key{name, bold, italic};
     auto it = matches_.find(key);
-    if (it == matches_.end()) it = matches_.emplace(key, EarlyOrAsked(key)).first;
+    if (it == matches_.end()) {
+      std::optional<FontMatch> early = PendingSetUp::Instance().Take(key);
+      it = matches_.emplace(key, early ? std::move(*early) : AskFontconfig(name, bold, italic))
+               .first;
+    }
     return it->second;
   }
 
@@ -202,21 +246,6 @@ class Engine {
     FT_Done_FreeType(library_);
   }
 
-  // Waiting here orders every later fontconfig call after the set-up thread's last one. A
-  // failed set-up throws once; what comes after asks fontconfig itself and fails on its own.
-  void FinishSetUp() {
-    PendingSetUp& setUp = PendingSetUp::Instance();
-    std::lock_guard guard(setUp.lock);
-    if (setUp.answers.valid()) early_ = setUp.answers.get();
-  }
-
-  FontMatch EarlyOrAsked(const MatchKey& key) {
-    auto early = early_.extract(key);
-    if (early.empty()) return AskFontconfig(std::get<0>(key), std::get<1>(key), std::get<2>(key));
-    if (early.mapped().error) std::rethrow_exception(early.mapped().error);
-    return std::move(early.mapped().match);
-  }
-
   // A glyph that cannot be loaded or rendered is left out rather than failing the whole text.
   static GlyphImage Render(const SizedFace& sized, FT_UInt index) {
     if (FT_Load_Glyph(sized.face, index, FT_LOAD_DEFAULT) != 0) return {};
@@ -233,7 +262,6 @@ class Engine {
 
   FT_Library library_ = nullptr;
   std::mutex lock_;
-  EarlyAnswers early_;
   std::map<MatchKey, FontMatch> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<std::string, int, int, bool, bool>, SizedFace> sizes_;
@@ -246,15 +274,7 @@ const FontMatch& MatchOf(Engine& engine, const TFont& font) {
 }  // namespace
 
 void StartFontSetUp(std::vector<FontRequest> requests) {
-  PendingSetUp& setUp = PendingSetUp::Instance();
-  std::lock_guard guard(setUp.lock);
-  if (setUp.started) return;
-  setUp.started = true;
-  try {
-    setUp.answers = std::async(std::launch::async, SetUpFontconfig, std::move(requests));
-  } catch (const std::system_error&) {
-    // No thread to spare: fontconfig starts when text is first measured, as without a set-up.
-  }
+  PendingSetUp::Instance().Start(std::move(requests));
 }
 
 FontMatch MatchFont(const std::string& name, bool bold, bool italic) {

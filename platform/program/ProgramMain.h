@@ -20,7 +20,7 @@ class TApplication;
 // are registered already); the first becomes the main form. A request to show maximised from whoever started
 // the program (os/ShowRequest.h) is taken from the environment before anything else and applied
 // to the main form. The font set-up (graphics/FontSetUp.h) starts before anything else, for the
-// forms' default font and fonts, the others the program names. Returns the process exit status.
+// forms' default font and those in fonts. Returns the process exit status.
 int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms,
                const std::vector<FontRequest>& fonts = {});
