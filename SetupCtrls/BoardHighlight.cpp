@@ -166,6 +166,16 @@ constexpr float kRingCentre = 0.875f;
 constexpr float kRingHalfWidth = 0.125f;
 constexpr float kTint = 0.16f;
 constexpr float kTintRadius = kRingCentre - kRingHalfWidth * (1.0f - kTint);  // 0.77
+
+// A blended channel rounded as Round rounds it, halves to even. Three of these a pixel for
+// three images of every ring are much of the first frame's work, and a sum that is not
+// negative needs neither Round's call nor its floor.
+uint8_t ChannelOf(float sum) {
+  if (!(sum >= 0.0f)) return static_cast<uint8_t>(Round(static_cast<double>(sum)));
+  const int whole = static_cast<int>(sum);
+  const float rest = sum - static_cast<float>(whole);
+  return static_cast<uint8_t>(whole + (rest > 0.5f || (rest == 0.5f && (whole & 1) != 0)));
+}
 }  // namespace
 
 void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TColor color,
@@ -203,7 +213,7 @@ void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TCol
       float beta = 1.0f - alpha;
       for (int ch = 0; ch < 3; ++ch) {
         float sum = beta * static_cast<float>(pixel[ch]) + alpha * colour[ch];
-        pixel[ch] = static_cast<uint8_t>(Round(static_cast<double>(sum)));
+        pixel[ch] = ChannelOf(sum);
       }
     }
   }

@@ -104,7 +104,12 @@ void TApplication::InitForm(TCustomForm& form) {
 }
 
 void TApplication::Run() {
-  if (mainForm_ != nullptr && !mainForm_->Visible()) mainForm_->Show();
+  if (mainForm_ != nullptr && !mainForm_->Visible()) {
+    mainForm_->Show();
+    // Painted while the window manager takes the window on, before the loop reads events: the
+    // window system answers nothing the loop asks until the manager is done.
+    PaintForms();
+  }
   while (!terminated_) HandleMessage();
 }
 

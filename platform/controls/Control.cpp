@@ -303,7 +303,11 @@ void TControl::Invalidate() {
     form->InvalidateWholeSurface();
     return;
   }
-  if (!Showing()) return;
+  // A hidden form keeps its pixels, and hears of what changes meanwhile to paint it when it
+  // shows again.
+  for (const TControl* c = this; c != form; c = c->parent_) {
+    if (!c->visible_) return;
+  }
   form->InvalidateSurface(SurfaceRect());
 }
 

@@ -72,6 +72,7 @@ UI_DEFINE_CLASS(TForm, TCustomForm, c.Creatable();
                            "OnMouseUp", "OnResize", "OnShow"}))
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+  pixels_.SetShared(true);
   SetVisible(false);
   SetColor(clBtnFace);
   SetParentFont(false);
@@ -266,7 +267,7 @@ void TCustomForm::EnsureSurface() {
 
 void TCustomForm::SyncSurface() {
   TSize size = SurfaceSize();
-  if (pixels_.Width() != size.cx || pixels_.Height() != size.cy) InvalidateWholeSurface();
+  if (pixels_.DrawnSize() != size) InvalidateWholeSurface();
   if (surface_ == 0 || Application == nullptr) return;
   Backend& backend = Application->GetBackend();
   backend.SetHints(surface_, Hints());
@@ -332,18 +333,28 @@ void TCustomForm::SetVisible(bool value) {
     if (!life.Alive()) return;
     PlaceOnShow();
     shownOnce_ = true;
+    const TRectSet changedWhileHidden = dirty_;
     TWinControl::SetVisible(true);
     EnsureSurface();
     SyncSurface();
-    InvalidateWholeSurface();
+    // Becoming visible invalidates all of the form, but pixels kept since it was last shown
+    // need painting only where something changed meanwhile (a new size is painted whole when
+    // the bitmap is fitted to it). The window lost all of them while it was hidden.
+    if (pixelsCurrent_) {
+      dirty_ = changedWhileHidden;
+      resend_.Add({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
+    } else {
+      InvalidateWholeSurface();
+    }
     Application->GetBackend().Show(surface_, true);
     Application->GetBackend().Raise(surface_);
   } else {
     DoHide();
     if (!life.Alive()) return;
+    // Hiding invalidates all of the form too; the pixels it keeps are still those it showed.
+    const TRectSet changedBefore = dirty_;
     TWinControl::SetVisible(false);
-    // Nothing is painted while hidden: the next showing paints everything.
-    pixelsCurrent_ = false;
+    dirty_ = changedBefore;
     if (surface_ != 0) Application->GetBackend().Show(surface_, false);
     if (Active()) {
       TCustomForm* main = Application->MainForm();
@@ -491,12 +502,13 @@ void TCustomForm::PaintArea(const TRect& area) {
 bool TCustomForm::PaintPending() {
   if (!NeedsPaint() || surface_ == 0 || !Visible()) return false;
   Backend& backend = Application->GetBackend();
-  // Pixels sent before the window system shows the window are thrown away, and the window
-  // manager may still change its size; the exposure that follows the mapping paints it.
-  if (!backend.Presentable(surface_)) return false;
+  // Pixels sent before the window system shows the window are thrown away, but the time the
+  // window manager takes to map it is time to paint them in: the exposure that follows the
+  // mapping sends them. Should it give the window another size, that is painted again.
+  const bool presentable = backend.Presentable(surface_);
+  if (!presentable && dirty_.IsEmpty()) return false;
   FitBitmap();
-  TRectSet send = resend_;
-  resend_.Clear();
+  TRectSet painted;
   // Painting may invalidate more: a control that places itself, a menu that gains entries.
   // That is painted too before anything is sent, so that only finished frames reach the screen.
   for (int pass = 0; pass < kPaintPasses && !dirty_.IsEmpty(); ++pass) {
@@ -504,11 +516,15 @@ bool TCustomForm::PaintPending() {
     TRectSet areas = dirty_;
     dirty_.Clear();
     for (const TRect& area : areas.Rects()) PaintArea(area);
-    send.Add(areas);
+    painted.Add(areas);
   }
+  pixelsCurrent_ = true;
+  resend_.Add(painted);
+  if (!presentable) return true;
+  TRectSet send = resend_;
+  resend_.Clear();
   send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
   backend.Present(surface_, pixels_, send.Rects());
-  pixelsCurrent_ = true;
   return true;
 }
 

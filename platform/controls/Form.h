@@ -151,9 +151,9 @@ class TCustomForm : public TWinControl {
   TRect restoredBounds_;
   SurfaceId surface_ = 0;
   TBitmap pixels_;
-  bool pixelsCurrent_ = false;  // pixels_ holds what the window shows, but for dirty_
+  bool pixelsCurrent_ = false;  // pixels_ holds the finished frame, but for dirty_
   TRectSet dirty_;
-  TRectSet resend_;
+  TRectSet resend_;  // what the window lacks of pixels_: not sent yet, or lost since
 
   friend class TApplication;
 };

@@ -28,7 +28,7 @@ void TBitmap::SetSize(int width, int height) {
   // Keeping the overlapping part costs little and spares callers that grow a surface a redraw
   // of what they had.
   const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
-  PixelBlock resized = AllocatePixels(rowBytes * static_cast<size_t>(height));
+  PixelBlock resized = Allocate(rowBytes * static_cast<size_t>(height));
   std::memset(resized.get(), 0xFF, rowBytes * static_cast<size_t>(height));
   const size_t keptRow = std::min(rowBytes, static_cast<size_t>(width_) * kBytesPerPixel);
   // A side of zero keeps nothing, and its rows have no bytes to copy from or to.
@@ -45,10 +45,17 @@ void TBitmap::Reallocate(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  pixels_.reset();
   width_ = width;
   height_ = height;
-  pixels_ = AllocatePixels(ByteCount());
+  // A shared segment that holds the new size without wasting half of itself is kept: its pages
+  // are there already, and the window system has it attached.
+  const PixelRelease& block = pixels_.get_deleter();
+  const bool keep = pixels_ && block.sharedId >= 0 && ByteCount() <= block.mappedBytes &&
+                    ByteCount() > block.mappedBytes / 2;
+  if (!keep) {
+    pixels_.reset();
+    pixels_ = Allocate(ByteCount());
+  }
   Resized();
 }
 
@@ -76,6 +83,10 @@ void TBitmap::Resized() {
     canvas_->SetClipRect(Rect(0, 0, drawn.cx, drawn.cy));
   }
   Changed();
+}
+
+PixelBlock TBitmap::Allocate(size_t bytes) const {
+  return shared_ ? AllocateSharedPixels(bytes) : AllocatePixels(bytes);
 }
 
 size_t TBitmap::ByteCount() const {
@@ -138,7 +149,7 @@ void TBitmap::Assign(const TPersistent& source) {
   width_ = bitmap->width_;
   height_ = bitmap->height_;
   scale_ = bitmap->scale_;
-  if (!pixels_) pixels_ = AllocatePixels(ByteCount());
+  if (!pixels_) pixels_ = Allocate(ByteCount());
   if (ByteCount() > 0) std::memcpy(pixels_.get(), bitmap->pixels_.get(), ByteCount());
   Resized();
 }

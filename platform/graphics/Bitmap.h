@@ -36,6 +36,11 @@ class TBitmap : public TGraphic {
   // before the new ones come, and the new ones are not written until painted, so a large
   // window's surface costs its size once and no more.
   void Reallocate(int width, int height);
+  // Whether the pixels, from the next time they are allocated, go where the window system can
+  // read them without a copy (graphics/PixelMemory.h): for a window's surface.
+  void SetShared(bool shared) { shared_ = shared; }
+  // The shared memory segment the pixels are, or -1.
+  int SharedMemoryId() const { return pixels_ ? pixels_.get_deleter().sharedId : -1; }
   // Takes pixels already laid out as this class keeps them: width * height * 4 bytes.
   void Adopt(int width, int height, std::unique_ptr<uint8_t[]> pixels);
 
@@ -57,9 +62,11 @@ class TBitmap : public TGraphic {
   int height_ = 0;
   int scale_ = 1;
   size_t ByteCount() const;
+  PixelBlock Allocate(size_t bytes) const;
   // After new pixels: the canvas draws on all of them, and those watching hear of the change.
   void Resized();
 
+  bool shared_ = false;
   PixelBlock pixels_;
   std::unique_ptr<TCanvas> canvas_;
 };

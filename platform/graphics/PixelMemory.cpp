@@ -1,6 +1,8 @@
 #include "graphics/PixelMemory.h"
 
+#include <sys/ipc.h>
 #include <sys/mman.h>
+#include <sys/shm.h>
 
 #include <new>
 
@@ -14,11 +16,15 @@ namespace {
 // overrun would be, so under it every block comes from the heap.
 #ifdef UI_ADDRESS_SANITIZER
 constexpr bool kMapLargeBlocks = false;
+constexpr bool kShareBlocks = false;
 #else
 constexpr bool kMapLargeBlocks = true;
+constexpr bool kShareBlocks = true;
 #endif
 
 constexpr size_t kHugePage = size_t{2} << 20;
+// From this size on, a window's pixels get a shared segment.
+constexpr size_t kSharedFrom = size_t{1} << 20;
 constexpr size_t kPage = 4096;
 
 uintptr_t RoundUp(uintptr_t value, size_t step) { return (value + step - 1) / step * step; }
@@ -39,10 +45,26 @@ uint8_t* MapAligned(size_t length) {
   return reinterpret_cast<uint8_t*>(start);
 }
 
+// The segment is marked for removal at once: it goes when the last process that attached it
+// lets go, even if this one ends without a word. Linux lets others attach it until then.
+uint8_t* AttachNewSegment(size_t bytes, int& id) {
+  id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return nullptr;
+  void* address = shmat(id, nullptr, 0);
+  shmctl(id, IPC_RMID, nullptr);
+  if (address == reinterpret_cast<void*>(-1)) return nullptr;
+  // Shared pages come 4 KiB at a time, a fault each as painting first reaches them; taken all
+  // at once they cost far less. Only a hint: an older kernel leaves them to the faults.
+  madvise(address, bytes, MADV_POPULATE_WRITE);
+  return static_cast<uint8_t*>(address);
+}
+
 }  // namespace
 
 void PixelRelease::operator()(uint8_t* block) const {
-  if (mappedBytes > 0) {
+  if (sharedId >= 0) {
+    shmdt(block);
+  } else if (mappedBytes > 0) {
     munmap(block, mappedBytes);
   } else {
     delete[] block;
@@ -53,6 +75,15 @@ PixelBlock AllocatePixels(size_t bytes) {
   if (!kMapLargeBlocks || bytes < kHugePage) return PixelBlock(new uint8_t[bytes], PixelRelease{});
   const size_t length = RoundUp(bytes, kPage);
   return PixelBlock(MapAligned(length), PixelRelease{length});
+}
+
+PixelBlock AllocateSharedPixels(size_t bytes) {
+  // A small window's pixels go through the socket as quickly, without a segment of their own
+  // for the window system to attach first.
+  int id = -1;
+  uint8_t* block = kShareBlocks && bytes >= kSharedFrom ? AttachNewSegment(bytes, id) : nullptr;
+  if (block == nullptr) return AllocatePixels(bytes);
+  return PixelBlock(block, PixelRelease{bytes, id});
 }
 
 PixelBlock AdoptPixels(std::unique_ptr<uint8_t[]> block) {

@@ -7,9 +7,14 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <exception>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 
@@ -17,6 +22,7 @@
 #include "core/Sanitizers.h"
 #include "core/Types.h"
 #include "graphics/Font.h"
+#include "graphics/FontSetUp.h"
 #include "graphics/FontSubstitutes.h"
 #include "graphics/Utf8.h"
 
@@ -59,6 +65,84 @@ FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
   found.oblique = italic && slant == FC_SLANT_ROMAN;
   return found;
 }
+
+using MatchKey = std::tuple<std::string, bool, bool>;
+
+// A look-up the set-up makes, and where its answer or error goes.
+struct AskedAhead {
+  FontRequest request;
+  std::promise<FontMatch> answer;
+};
+
+// The set-up thread: the only one that calls fontconfig until done is set. Each answer is
+// handed over as soon as it is found, so the first text waits for its own font only.
+void SetUpFontconfig(std::vector<AskedAhead> asked, std::promise<void> done) {
+  try {
+    if (FcInit() != FcTrue) {
+      throw EFontError("the font configuration could not be loaded: no text can be shown");
+    }
+    for (AskedAhead& a : asked) {
+      try {
+        a.answer.set_value(AskFontconfig(a.request.name, a.request.bold, a.request.italic));
+      } catch (...) {
+        a.answer.set_exception(std::current_exception());
+      }
+    }
+    done.set_value();
+  } catch (...) {
+    for (AskedAhead& a : asked) a.answer.set_exception(std::current_exception());
+    done.set_exception(std::current_exception());
+  }
+}
+
+// Apart from the engine, so that starting the set-up cannot fail: the engine's own start
+// reports its errors when text is first measured.
+class PendingSetUp {
+ public:
+  static PendingSetUp& Instance() {
+    static PendingSetUp setUp;
+    return setUp;
+  }
+
+  void Start(std::vector<FontRequest> requests) {
+    std::lock_guard guard(lock_);
+    if (started_) return;
+    started_ = true;
+    std::vector<AskedAhead> asked;
+    for (FontRequest& r : requests) {
+      MatchKey key{r.name, r.bold, r.italic};
+      if (answers_.count(key) != 0) continue;
+      asked.push_back({std::move(r), {}});
+      answers_.emplace(std::move(key), asked.back().answer.get_future());
+    }
+    std::promise<void> done;
+    done_ = done.get_future();
+    try {
+      thread_ = std::jthread(SetUpFontconfig, std::move(asked), std::move(done));
+    } catch (const std::system_error&) {
+      // No thread to spare: fontconfig starts when text is first measured, as without a set-up.
+      answers_.clear();
+      done_ = {};
+    }
+  }
+
+  // The set-up's answer for key, once it is there, or its error. For a key it was not asked,
+  // nothing, once it has made its last fontconfig call; a set-up that failed throws instead.
+  std::optional<FontMatch> Take(const MatchKey& key) {
+    std::lock_guard guard(lock_);
+    auto asked = answers_.extract(key);
+    if (!asked.empty()) return asked.mapped().get();
+    if (done_.valid()) done_.get();
+    return std::nullopt;
+  }
+
+ private:
+  std::mutex lock_;
+  bool started_ = false;
+  std::map<MatchKey, std::future<FontMatch>> answers_;
+  std::future<void> done_;
+  std::jthread thread_;  // destroyed first: the process waits for a set-up still running
+};
 
 GlyphImage CopyCoverage(const FT_Bitmap& bitmap) {
   GlyphImage image;
@@ -103,9 +187,13 @@ class Engine {
   std::mutex& Lock() { return lock_; }
 
   const FontMatch& Match(const std::string& name, bool bold, bool italic) {
-    auto key = std::make_tuple(name, bold, italic);
+    MatchKey key{name, bold, italic};
     auto it = matches_.find(key);
-    if (it == matches_.end()) it = matches_.emplace(key, AskFontconfig(name, bold, italic)).first;
+    if (it == matches_.end()) {
+      std::optional<FontMatch> early = PendingSetUp::Instance().Take(key);
+      it = matches_.emplace(key, early ? std::move(*early) : AskFontconfig(name, bold, italic))
+               .first;
+    }
     return it->second;
   }
 
@@ -174,7 +262,7 @@ class Engine {
 
   FT_Library library_ = nullptr;
   std::mutex lock_;
-  std::map<std::tuple<std::string, bool, bool>, FontMatch> matches_;
+  std::map<MatchKey, FontMatch> matches_;
   std::map<std::pair<std::string, int>, FT_Face> faces_;
   std::map<std::tuple<std::string, int, int, bool, bool>, SizedFace> sizes_;
 };
@@ -184,6 +272,10 @@ const FontMatch& MatchOf(Engine& engine, const TFont& font) {
 }
 
 }  // namespace
+
+void StartFontSetUp(std::vector<FontRequest> requests) {
+  PendingSetUp::Instance().Start(std::move(requests));
+}
 
 FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
   Engine& engine = Engine::Instance();

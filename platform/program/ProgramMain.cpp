@@ -10,6 +10,7 @@
 #include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
+#include "graphics/Font.h"
 #include "os/ShowRequest.h"
 #include "program/CommandLine.h"
 
@@ -34,6 +35,12 @@ void ReportStartFailure(const std::string& programClass, const std::exception& e
   }
 }
 
+void StartFontSetUpFor(const std::vector<FontRequest>& fonts) {
+  std::vector<FontRequest> requests{{TFont().Name()}};
+  requests.insert(requests.end(), fonts.begin(), fonts.end());
+  StartFontSetUp(std::move(requests));
+}
+
 }  // namespace
 
 void ApplyShowRequest(TApplication& app, TShowRequest request) {
@@ -43,13 +50,15 @@ void ApplyShowRequest(TApplication& app, TShowRequest request) {
 }
 
 int RunProgram(int argc, const char* const* argv, const std::string& programClass,
-               const std::function<void(TApplication&)>& createForms) {
+               const std::function<void(TApplication&)>& createForms,
+               const std::vector<FontRequest>& fonts) {
   TCommandLine line = ParseCommandLine(argc, argv);
   if (line.help || line.version) {
     std::fputs((line.help ? UsageText(line, programClass) : VersionText(programClass)).c_str(),
                stdout);
     return 0;
   }
+  StartFontSetUpFor(fonts);
   std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "graphics/FontSetUp.h"
 #include "os/ShowRequest.h"
 
 namespace ui {
@@ -17,9 +19,11 @@ class TApplication;
 // are named on the error output and ignored. createForms makes the forms (the standard controls
 // are registered already); the first becomes the main form. A request to show maximised from whoever started
 // the program (os/ShowRequest.h) is taken from the environment before anything else and applied
-// to the main form. Returns the process exit status.
+// to the main form. The font set-up (graphics/FontSetUp.h) starts before anything else, for the
+// forms' default font and those in fonts. Returns the process exit status.
 int RunProgram(int argc, const char* const* argv, const std::string& programClass,
-               const std::function<void(TApplication&)>& createForms);
+               const std::function<void(TApplication&)>& createForms,
+               const std::vector<FontRequest>& fonts = {});
 
 // Makes the main form's first showing follow request: maximised when asked, whatever its
 // description says; otherwise as designed.

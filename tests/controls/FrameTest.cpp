@@ -1,5 +1,6 @@
-// What reaches the screen: only finished frames, exposed areas sent again from the kept
-// pixels without painting, and changes far apart sent as separate small areas.
+// What reaches the screen: only finished frames, painted while the window manager maps the
+// window, exposed areas sent again from the kept pixels without painting, pixels kept while a
+// form is hidden, and changes far apart sent as separate small areas.
 
 #include "AppFixture.h"
 #include "controls/Form.h"
@@ -80,6 +81,40 @@ TEST_F(FrameTest, AMenuThatGainsAnEntryWhilePaintingShowsItInTheFirstFrame) {
   panel->SetBounds(100, 100, 60, 40);
   ExpectFirstFrameIsFinished();
   EXPECT_EQ(menu->Items()->Count(), 3);
+}
+
+TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsMapped) {
+  backend_->HoldMapping(true);
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  EXPECT_EQ(swatch->paints, 1);
+  EXPECT_EQ(Shown().presents, 0) << "pixels sent before the mapping would be lost";
+  backend_->HoldMapping(false);
+  Idle();
+  EXPECT_EQ(swatch->paints, 1);
+  EXPECT_EQ(Shown().presents, 1);
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}
+
+TEST_F(FrameTest, AFormShownAgainPaintsOnlyWhatChangedWhileItWasHidden) {
+  TSwatch* still = AddSwatch(clBlue, {10, 10, 110, 110});
+  TSwatch* moved = AddSwatch(clRed, {200, 10, 260, 70});
+  form_->Show();
+  Idle();
+  form_->Hide();
+  Idle();
+  moved->SetBounds(200, 150, 60, 60);
+  const int stillPaints = still->paints;
+  const int movedPaints = moved->paints;
+  form_->Show();
+  Idle();
+  EXPECT_EQ(still->paints, stillPaints);
+  EXPECT_EQ(moved->paints, movedPaints + 1);
+  TSize size = form_->SurfaceSize();
+  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{{0, 0, size.cx, size.cy}}))
+      << "a hidden window loses its pixels: all of them are sent";
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0) << "the moved swatch is gone from its old place";
 }
 
 TEST_F(FrameTest, AnExposedAreaIsSentAgainWithoutPainting) {

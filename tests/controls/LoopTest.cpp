@@ -90,7 +90,7 @@ TEST_F(LoopTest, WaitingForEventsUsesTheNextTimerAsTimeout) {
   EXPECT_EQ(ticks, 1);
 }
 
-TEST_F(LoopTest, AWindowNotYetOnTheScreenIsPaintedWhenExposedAndTheLoopSleepsMeanwhile) {
+TEST_F(LoopTest, AWindowNotYetOnTheScreenIsSentWhenExposedAndTheLoopSleepsMeanwhile) {
   backend_->HoldMapping(true);
   TForm* form = app_->CreateForm<TForm>();
   form->SetBounds(10, 10, 200, 150);
@@ -98,7 +98,8 @@ TEST_F(LoopTest, AWindowNotYetOnTheScreenIsPaintedWhenExposedAndTheLoopSleepsMea
   form->Show();
   TUtilityWindow window([](TMessage&) {});
   ASSERT_TRUE(SetTimer(window.Handle(), 1, 250));
-  // The paint it cannot make yet is no work for the loop: it sleeps until the timer.
+  // Once painted, the pixels it cannot send yet are no work for the loop: it sleeps until the
+  // timer.
   app_->HandleMessage();
   app_->HandleMessage();
   EXPECT_EQ(backend_->NowMs(), 250);

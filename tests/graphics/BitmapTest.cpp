@@ -4,6 +4,7 @@
 
 #include "core/ClassInfo.h"
 #include "core/Exceptions.h"
+#include "core/Sanitizers.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "PixelArt.h"
@@ -180,6 +181,34 @@ TEST(Bitmap, TransparentBitmapLeavesOutItsBottomLeftColour) {
   EXPECT_EQ(target.Pixel(1, 0), ColorToRGB(clRed));
   EXPECT_EQ(target.Pixel(0, 1), 0xFFFFFFu);
   EXPECT_EQ(target.Pixel(1, 1), 0xFFFFFFu);
+}
+
+// A large window's pixels live in a shared segment the window system attaches. A resize that
+// still fits keeps it, pages and attachment; one that outgrows it, or would waste half of it,
+// does not, and a small window's pixels need none.
+TEST(Bitmap, SharedPixelsKeepTheirSegmentThroughSmallResizes) {
+#ifdef UI_ADDRESS_SANITIZER
+  GTEST_SKIP() << "under the address sanitizer every block comes from the heap";
+#endif
+  TBitmap bitmap;
+  bitmap.SetShared(true);
+  bitmap.Reallocate(1280, 1000);
+  const int first = bitmap.SharedMemoryId();
+  ASSERT_GE(first, 0);
+  bitmap.Reallocate(1270, 990);
+  EXPECT_EQ(bitmap.SharedMemoryId(), first);
+  // Every row of the new size is there to write.
+  bitmap.SetPixel(1269, 989, 0x123456);
+  EXPECT_EQ(bitmap.Pixel(1269, 989), 0x123456u);
+  bitmap.Reallocate(1290, 1000);
+  const int grown = bitmap.SharedMemoryId();
+  EXPECT_GE(grown, 0);
+  EXPECT_NE(grown, first);
+  bitmap.Reallocate(200, 100);
+  EXPECT_EQ(bitmap.SharedMemoryId(), -1);
+  TBitmap ordinary;
+  ordinary.Reallocate(1280, 1000);
+  EXPECT_EQ(ordinary.SharedMemoryId(), -1);
 }
 
 TEST(Bitmap, AssignCopiesSizeAndPixels) {

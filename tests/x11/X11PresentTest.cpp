@@ -1,6 +1,7 @@
 // What the program paints reaches the screen: presented bitmaps read back from the server.
 
 #include "X11Env.h"
+#include "core/Sanitizers.h"
 #include "graphics/Bitmap.h"
 
 namespace ui::test {
@@ -51,25 +52,31 @@ TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) 
       << "pixels outside the dirty part were copied";
 }
 
-// Window-sized puts take the shared memory path where the server offers it; one put after
-// another must show the newer pixels, never a mix.
+// Window-sized puts of a window's shared pixels take the shared memory path where the server
+// offers it; one put after another must show the newer pixels, never a mix.
 TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
+  // Large enough for pixels in shared memory.
+  constexpr int kWidth = 600, kHeight = 450;
   WindowId window = 0;
-  SurfaceId id = ShowSurface(Titled("Large"), Bounds(20, 20, 400, 300), &window);
+  SurfaceId id = ShowSurface(Titled("Large"), Bounds(20, 20, kWidth, kHeight), &window);
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(RunUntil([&] {
     return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kExpose && r.surface == id; });
   }));
   TBitmap bitmap;
-  bitmap.SetSize(400, 300);
+  bitmap.SetShared(true);
+  bitmap.SetSize(kWidth, kHeight);
+#ifndef UI_ADDRESS_SANITIZER  // which keeps every block on the heap
+  EXPECT_GE(bitmap.SharedMemoryId(), 0);
+#endif
   for (int seed : {0, 40, 80}) {
     Fill(bitmap, seed);
-    backend_->Present(id, bitmap, {{0, 0, 400, 300}});
+    backend_->Present(id, bitmap, {{0, 0, kWidth, kHeight}});
   }
   Fill(bitmap, 120);
-  backend_->Present(id, bitmap, {{0, 0, 200, 300}, {200, 150, 400, 300}});
-  const std::vector<TPoint> newest = {{0, 0}, {199, 299}, {100, 150}, {399, 299}, {200, 150}};
-  const std::vector<TPoint> older = {{399, 0}, {200, 149}, {300, 10}};
+  backend_->Present(id, bitmap, {{0, 0, 300, kHeight}, {300, 225, kWidth, kHeight}});
+  const std::vector<TPoint> newest = {{0, 0}, {299, 449}, {100, 150}, {599, 449}, {300, 225}};
+  const std::vector<TPoint> older = {{599, 0}, {300, 224}, {450, 10}};
   EXPECT_TRUE(RunUntil([&] {
     for (TPoint p : newest) {
       if (observer_->Pixel(window, p.X, p.Y) != Pattern(p.X, p.Y, 120)) return false;
@@ -79,6 +86,17 @@ TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
   for (TPoint p : older) {
     EXPECT_EQ(observer_->Pixel(window, p.X, p.Y), Pattern(p.X, p.Y, 80)) << p.X << "," << p.Y;
   }
+
+  // Pixels made anew, in a segment of their own, reach the window as well.
+  bitmap.SetSize(kWidth, kHeight - 1);
+  Fill(bitmap, 160);
+  backend_->Present(id, bitmap, {{0, 0, kWidth, kHeight - 1}});
+  EXPECT_TRUE(RunUntil([&] {
+    for (TPoint p : std::vector<TPoint>{{0, 0}, {599, 448}, {200, 100}}) {
+      if (observer_->Pixel(window, p.X, p.Y) != Pattern(p.X, p.Y, 160)) return false;
+    }
+    return true;
+  }));
 }
 
 }  // namespace

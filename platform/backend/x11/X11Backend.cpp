@@ -255,6 +255,7 @@ void X11Backend::DestroySurface(SurfaceId surface) {
   }
   if (focusOnMap_ == surface) focusOnMap_ = 0;
   if (focusedWindow_ == it->second.window) focusedWindow_ = None;
+  shared_.Forget(it->second.window);
   XDestroyWindow(display_, it->second.window);
   byWindow_.erase(it->second.window);
   surfaces_.erase(it);
@@ -311,7 +312,7 @@ void X11Backend::UpdateSizeHints(const Surface& s, TRect content) {
 
 FrameExtents X11Backend::FrameOf(const Surface& s) {
   if (s.hints.kind == SurfaceKind::Popup || !HasWindowManager()) return {};
-  return s.extents ? *s.extents : Extents(s.hints.kind);
+  return s.extents ? *s.extents : ExtentsAt(FrameIndexOf(s.hints));
 }
 
 FrameExtents X11Backend::SurfaceExtents(SurfaceId surface) { return FrameOf(Get(surface)); }
@@ -471,8 +472,8 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
   image.green_mask = kGreen;
   image.blue_mask = kBlue;
   XInitImage(&image);
-  if (shared_.Suits(pixels, cut)) {
-    shared_.Put(s.window, gc_, pixels, image, cut);
+  if (shared_.Suits(s.window, pixels, cut)) {
+    shared_.Put(s.window, gc_, image, cut);
   } else {
     for (const TRect& r : cut) {
       XPutImage(display_, s.window, gc_, &image, r.Left, r.Top, r.Left, r.Top,

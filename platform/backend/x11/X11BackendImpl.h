@@ -63,8 +63,9 @@ class X11Backend final : public Backend {
     FrameExtents placedWith;  // the frame its place was worked out with
     WmState told;  // the _NET_WM_STATE the window manager was last given
   };
-  // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog.
-  static constexpr int kFrameKinds = 3;
+  // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog, and Normal
+  // maximised, which loses its borders with many managers.
+  static constexpr int kFrameKinds = 4;
 
   // Surfaces (X11Backend.cpp).
   Surface& Get(SurfaceId surface);
@@ -87,6 +88,9 @@ class X11Backend final : public Backend {
   bool WmSupports(Atom atom);
   void ForgetWindowManager();
   void RequestKindExtents();
+  // The frame kind (an index into extents_) a window with these hints gets.
+  static int FrameIndexOf(const SurfaceHints& hints);
+  FrameExtents ExtentsAt(int index);
   struct Probe;
   void AskForExtents(Probe& probe);
   // These return whether the sink heard of something.

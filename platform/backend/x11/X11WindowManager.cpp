@@ -22,7 +22,8 @@ int FrameKindIndex(SurfaceKind kind) {
 }
 
 constexpr SurfaceKind kFrameKindOf[] = {SurfaceKind::Normal, SurfaceKind::Tool,
-                                        SurfaceKind::Dialog};
+                                        SurfaceKind::Dialog, SurfaceKind::Normal};
+constexpr int kMaximizedIndex = 3;
 
 std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom property) {
   std::vector<long> items = ReadLongs(display, window, property, XA_CARDINAL);
@@ -87,10 +88,18 @@ void X11Backend::RequestKindExtents() {
     Window probe = NewWindow(kFrameKindOf[kind], {0, 0, 100, 100});
     SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
     SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
+    // A manager answers for the state a window would start in: a maximised window's content
+    // is known before it is shown, and painted at its size while the manager maps it.
+    if (kind == kMaximizedIndex) SetStateProperty(display_, atoms_, probe, WmState{true});
     XSelectInput(display_, probe, PropertyChangeMask);
     probes_[kind] = {probe};
     AskForExtents(probes_[kind]);
   }
+}
+
+int X11Backend::FrameIndexOf(const SurfaceHints& hints) {
+  return hints.maximized && hints.kind == SurfaceKind::Normal ? kMaximizedIndex
+                                                              : FrameKindIndex(hints.kind);
 }
 
 // The frame as far as the manager has told it. The question went out when the manager was
@@ -98,8 +107,12 @@ void X11Backend::RequestKindExtents() {
 // before the answer has been read, it is waited for, once and for a bounded time. A manager
 // that was still starting may have missed the question: it is asked again now and then.
 FrameExtents X11Backend::Extents(SurfaceKind kind) {
-  if (kind == SurfaceKind::Popup || !HasWindowManager()) return {};
-  int index = FrameKindIndex(kind);
+  if (kind == SurfaceKind::Popup) return {};
+  return ExtentsAt(FrameKindIndex(kind));
+}
+
+FrameExtents X11Backend::ExtentsAt(int index) {
+  if (!HasWindowManager()) return {};
   Probe& probe = probes_[index];
   if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
   bool look = false;
@@ -193,7 +206,7 @@ bool X11Backend::ProbeAnswered(int kind, BackendSink& sink) {
   if (!changed) return false;
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
-    if (s.hints.kind != SurfaceKind::Popup && FrameKindIndex(s.hints.kind) == kind &&
+    if (s.hints.kind != SurfaceKind::Popup && FrameIndexOf(s.hints) == kind &&
         !s.extents) {
       PlaceAgainIfFrameChanged(s);
       sink.Configured(id, s.content);

@@ -1,10 +1,6 @@
 #include "backend/x11/XSharedPixels.h"
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
-
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "backend/x11/XWait.h"
@@ -26,6 +22,10 @@ bool LocalDisplay(Display* display) {
   std::string name = XDisplayString(display);
   return !name.empty() && (name[0] == ':' || name.rfind("unix:", 0) == 0);
 }
+
+char* Base(const TBitmap& pixels) {
+  return const_cast<char*>(reinterpret_cast<const char*>(pixels.ScanLine(0)));
+}
 }  // namespace
 
 XSharedPixels::XSharedPixels(Display* display) : display_(display) {
@@ -35,82 +35,39 @@ XSharedPixels::XSharedPixels(Display* display) : display_(display) {
   completionEvent_ = XShmGetEventBase(display) + ShmCompletion;
 }
 
-XSharedPixels::~XSharedPixels() {
-  // The display is closed by then; a segment still attached goes with the connection.
-  if (segment_.shmaddr != nullptr) shmdt(segment_.shmaddr);
-}
-
-bool XSharedPixels::Suits(const TBitmap& pixels, const std::vector<TRect>& areas) {
-  if (!offered_ || failed_) return false;
+bool XSharedPixels::Suits(Drawable drawable, const TBitmap& pixels,
+                          const std::vector<TRect>& areas) {
+  if (!offered_ || failed_ || pixels.SharedMemoryId() < 0) return false;
   int64_t count = 0;
   for (const TRect& r : areas) count += static_cast<int64_t>(r.Width()) * r.Height();
-  if (count < kSharedFrom) return false;
-  return Reserve(static_cast<size_t>(pixels.Width()) * static_cast<size_t>(pixels.Height()) * 4);
+  return count >= kSharedFrom && Attach(drawable, pixels);
 }
 
-bool XSharedPixels::Reserve(size_t bytes) {
-  if (bytes <= size_ && segment_.shmaddr != nullptr) return true;
-  Release();
-  int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-  if (id < 0) {
-    failed_ = true;
-    return false;
+bool XSharedPixels::Attach(Drawable drawable, const TBitmap& pixels) {
+  auto it = attached_.find(drawable);
+  if (it != attached_.end()) {
+    const XShmSegmentInfo& had = it->second;
+    if (had.shmid == pixels.SharedMemoryId() && had.shmaddr == Base(pixels)) return true;
+    // The bitmap was made anew (the window changed size): the old segment has no other use.
+    XShmDetach(display_, &it->second);
+    attached_.erase(it);
   }
-  void* address = shmat(id, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
-    shmctl(id, IPC_RMID, nullptr);
-    failed_ = true;
-    return false;
-  }
-  segment_.shmid = id;
-  segment_.shmaddr = static_cast<char*>(address);
-  segment_.readOnly = True;
-  XShmAttach(display_, &segment_);
-  // The answer tells whether the server could attach; the segment then goes away by itself
-  // once both sides have let go of it.
+  XShmSegmentInfo segment{};
+  segment.shmid = pixels.SharedMemoryId();
+  segment.shmaddr = Base(pixels);
+  segment.readOnly = True;
+  XShmAttach(display_, &segment);
+  // The answer tells whether the server could attach.
   XSync(display_, False);
-  shmctl(id, IPC_RMID, nullptr);
-  if (failed_) {
-    shmdt(segment_.shmaddr);
-    segment_ = {};
-    return false;
-  }
-  size_ = bytes;
+  if (failed_) return false;
+  attached_[drawable] = segment;
   return true;
 }
 
-void XSharedPixels::Release() {
-  if (segment_.shmaddr == nullptr) return;
-  WaitUntilFree();
-  if (!failed_) XShmDetach(display_, &segment_);
-  XSync(display_, False);
-  shmdt(segment_.shmaddr);
-  segment_ = {};
-  size_ = 0;
-}
-
-void XSharedPixels::WaitUntilFree() {
-  if (!busy_) return;
-  XEvent event;
-  WaitForEvent(
-      display_, [&](const XEvent& e) { return e.type == completionEvent_; }, event,
-      kCompletionWaitMs);
-  busy_ = false;
-}
-
-void XSharedPixels::Put(Drawable drawable, GC gc, const TBitmap& pixels, const XImage& image,
+void XSharedPixels::Put(Drawable drawable, GC gc, const XImage& image,
                         const std::vector<TRect>& areas) {
-  WaitUntilFree();
   XImage shared = image;
-  shared.data = segment_.shmaddr;
-  shared.obdata = reinterpret_cast<char*>(&segment_);
-  const size_t row = static_cast<size_t>(image.bytes_per_line);
-  for (const TRect& r : areas) {
-    for (int y = r.Top; y < r.Bottom; ++y) {
-      std::memcpy(segment_.shmaddr + row * static_cast<size_t>(y) + static_cast<size_t>(r.Left) * 4,
-                  pixels.ScanLine(y) + r.Left * 4, static_cast<size_t>(r.Width()) * 4);
-    }
-  }
+  shared.obdata = reinterpret_cast<char*>(&attached_.at(drawable));
   for (size_t i = 0; i < areas.size(); ++i) {
     const TRect& r = areas[i];
     // Only the last put asks for a completion: the server handles them in order.
@@ -119,13 +76,22 @@ void XSharedPixels::Put(Drawable drawable, GC gc, const TBitmap& pixels, const X
                  static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()),
                  last ? True : False);
   }
-  busy_ = true;
+  XEvent event;
+  WaitForEvent(
+      display_, [&](const XEvent& e) { return e.type == completionEvent_; }, event,
+      kCompletionWaitMs);
+}
+
+void XSharedPixels::Forget(Drawable drawable) {
+  auto it = attached_.find(drawable);
+  if (it == attached_.end()) return;
+  XShmDetach(display_, &it->second);
+  attached_.erase(it);
 }
 
 bool XSharedPixels::HandleEvent(const XEvent& event) {
-  if (!offered_ || event.type != completionEvent_) return false;
-  busy_ = false;
-  return true;
+  // A completion whose put was no longer waited for.
+  return offered_ && event.type == completionEvent_;
 }
 
 bool XSharedPixels::HandleError(const XErrorEvent& error) {
@@ -134,6 +100,12 @@ bool XSharedPixels::HandleError(const XErrorEvent& error) {
   }
   failed_ = true;
   return true;
+}
+
+void XSharedPixels::Release() {
+  for (auto& [drawable, segment] : attached_) XShmDetach(display_, &segment);
+  attached_.clear();
+  XSync(display_, False);
 }
 
 }  // namespace ui::x11

@@ -1,12 +1,14 @@
 #pragma once
-// Large puts of pixels through a shared memory segment (MIT-SHM) when the X server runs on
-// this machine: the server reads the pixels where they are instead of through the socket.
-// Small puts, and every put where the server offers no shared memory, go through the socket.
+// Large puts of pixels through shared memory (MIT-SHM) when the X server runs on this machine:
+// a window's bitmap lives in a shared memory segment (graphics/PixelMemory.h), which the server
+// attaches and reads where it is, with no copy on our side and none through the socket. Small
+// puts, bitmaps in ordinary memory, and every put where the server offers no shared memory or
+// cannot attach, go through the socket.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
-#include <cstddef>
+#include <map>
 #include <vector>
 
 #include "core/Types.h"
@@ -20,35 +22,35 @@ namespace ui::x11 {
 class XSharedPixels {
  public:
   explicit XSharedPixels(Display* display);
-  ~XSharedPixels();
   XSharedPixels(const XSharedPixels&) = delete;
   XSharedPixels& operator=(const XSharedPixels&) = delete;
 
-  // Whether areas of pixels are worth a shared put and one can be made.
-  bool Suits(const TBitmap& pixels, const std::vector<TRect>& areas);
-  // Puts areas of pixels into drawable through the segment. image describes pixels' layout.
-  void Put(Drawable drawable, GC gc, const TBitmap& pixels, const XImage& image,
-           const std::vector<TRect>& areas);
-  // Whether event is the server's word that a put is done; the segment is free again then.
+  // Whether areas of pixels are worth a shared put into drawable and one can be made.
+  bool Suits(Drawable drawable, const TBitmap& pixels, const std::vector<TRect>& areas);
+  // Puts areas of pixels into drawable through their segment; returns once the server has
+  // read them, so that painting the next frame cannot show in this one. image is the pixels
+  // Suits was asked about.
+  void Put(Drawable drawable, GC gc, const XImage& image, const std::vector<TRect>& areas);
+  // The drawable is gone: the server lets go of the segment it was given from.
+  void Forget(Drawable drawable);
+  // Whether event is the server's word that a put is done.
   bool HandleEvent(const XEvent& event);
   // An attach that failed (a server on another machine that offers the extension anyway)
-  // switches the segment off instead of ending the program.
+  // switches shared puts off instead of ending the program.
   bool HandleError(const XErrorEvent& error);
-  // Lets go of the segment; before the display closes.
+  // Lets go of every segment; before the display closes.
   void Release();
 
  private:
-  bool Reserve(size_t bytes);
-  void WaitUntilFree();
+  bool Attach(Drawable drawable, const TBitmap& pixels);
 
   Display* display_;
   bool offered_ = false;
   int majorOpcode_ = 0;
   int completionEvent_ = 0;
   bool failed_ = false;
-  XShmSegmentInfo segment_{};
-  size_t size_ = 0;
-  bool busy_ = false;  // a put is on its way and the server may still read the segment
+  // The segment each drawable's pixels were last put from, as the server has it attached.
+  std::map<Drawable, XShmSegmentInfo> attached_;
 };
 
 }  // namespace ui::x11
