@@ -301,15 +301,10 @@ void TCanvas::Polygon(const std::vector<TPoint>& points) {
   for (size_t i = 0; i < points.size(); ++i) Line(points[i], points[(i + 1) % points.size()]);
 }
 
-// Bresenham's line from one point up to, but not including, the other. Slanted lines on a
-// scaled target are drawn at its resolution, so that they do not become stairs of blocks.
-void TCanvas::Line(TPoint from, TPoint to) {
-  if (Pen.Style == psClear) return;
-  if (Scale() > 1 && from.X != to.X && from.Y != to.Y) {
-    FineLine(from, to);
-    return;
-  }
-  const uint32_t pen = ColorToRGB(Pen.Color);
+namespace {
+// Bresenham's walk from one point up to, but not including, the other: visit(point, step).
+template <typename Visit>
+void WalkLine(TPoint from, TPoint to, Visit visit) {
   const int dx = std::abs(to.X - from.X);
   const int dy = -std::abs(to.Y - from.Y);
   const int stepX = from.X < to.X ? 1 : -1;
@@ -317,7 +312,7 @@ void TCanvas::Line(TPoint from, TPoint to) {
   int error = dx + dy;
   TPoint p = from;
   for (int step = 0; p.X != to.X || p.Y != to.Y; ++step) {
-    if (PenShows(Pen.Style, step)) Plot(p.X, p.Y, pen);
+    visit(p, step);
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -329,32 +324,30 @@ void TCanvas::Line(TPoint from, TPoint to) {
     }
   }
 }
+}  // namespace
+
+// Slanted lines on a scaled target are drawn at its resolution, so that they do not become
+// stairs of blocks.
+void TCanvas::Line(TPoint from, TPoint to) {
+  if (Pen.Style == psClear) return;
+  if (Scale() > 1 && from.X != to.X && from.Y != to.Y) {
+    FineLine(from, to);
+    return;
+  }
+  const uint32_t pen = ColorToRGB(Pen.Color);
+  WalkLine(from, to, [&](TPoint p, int step) {
+    if (PenShows(Pen.Style, step)) Plot(p.X, p.Y, pen);
+  });
+}
 
 // A pen one logical pixel wide (a block of N x N device pixels) moved along the device line;
 // the pattern keeps its logical length.
 void TCanvas::FineLine(TPoint from, TPoint to) {
   const int n = Scale();
   const uint32_t pen = ColorToRGB(Pen.Color);
-  const TPoint start = ToDevice(from);
-  const TPoint end = ToDevice(to);
-  const int dx = std::abs(end.X - start.X);
-  const int dy = -std::abs(end.Y - start.Y);
-  const int stepX = start.X < end.X ? 1 : -1;
-  const int stepY = start.Y < end.Y ? 1 : -1;
-  int error = dx + dy;
-  TPoint p = start;
-  for (int step = 0; p.X != end.X || p.Y != end.Y; ++step) {
+  WalkLine(ToDevice(from), ToDevice(to), [&](TPoint p, int step) {
     if (PenShows(Pen.Style, step / n)) FillDevice(Bounds(p.X, p.Y, n, n), pen);
-    const int twice = 2 * error;
-    if (twice >= dy) {
-      error += dy;
-      p.X += stepX;
-    }
-    if (twice <= dx) {
-      error += dx;
-      p.Y += stepY;
-    }
-  }
+  });
 }
 
 void TCanvas::MoveTo(int x, int y) { penPos_ = {x, y}; }

@@ -99,6 +99,19 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
   std::vector<WindowId> ShownWindows() const {
     return observer_->ShownWindowsOfClass("BoardAid");
   }
+  // A window of ours shown that was not among before, or 0 when none comes.
+  WindowId WaitForNewWindow(const std::vector<WindowId>& before) {
+    WindowId shown = 0;
+    RunUntil([&] {
+      for (WindowId w : ShownWindows()) {
+        if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
+          shown = w;
+        }
+      }
+      return shown != 0;
+    }, kDeadlineMs);
+    return shown;
+  }
   bool LowerPanelRaised(WindowId selector) const {
     return observer_->Pixel(selector, kLowerBevel.X, kLowerBevel.Y) == ColorToRGB(clBtnHighlight);
   }
@@ -185,15 +198,8 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   // BoardAidSlim.exe is not there: the window stays, panel raised, and one box says so.
   std::vector<WindowId> before = ShownWindows();
   Click(selector, kLowerPhotograph, 1);
-  WindowId box = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    for (WindowId w : ShownWindows()) {
-      if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
-        box = w;
-      }
-    }
-    return box != 0;
-  }, kDeadlineMs)) << "no message box appeared";
+  const WindowId box = WaitForNewWindow(before);
+  ASSERT_NE(box, 0u) << "no message box appeared";
   EXPECT_EQ(observer_->Text(box, "_NET_WM_NAME"), "Setup Selector");
   EXPECT_EQ(ShownWindows().size(), before.size() + 1) << "more than the box appeared";
   EXPECT_FALSE(selector_.Ended(0)) << "the selector ended";
@@ -258,15 +264,8 @@ TEST_P(X11PickHighDensityTest, TwiceAsLargeAndClicksLandOnThePhotographsSeen) {
   // The lower photograph, whose program is missing: one box says so.
   std::vector<WindowId> before = ShownWindows();
   Click(selector, Twice(kLowerPhotograph), 1);
-  WindowId box = 0;
-  ASSERT_TRUE(RunUntil([&] {
-    for (WindowId w : ShownWindows()) {
-      if (std::find(before.begin(), before.end(), w) == before.end() && observer_->Viewable(w)) {
-        box = w;
-      }
-    }
-    return box != 0;
-  }, kDeadlineMs)) << "no message box appeared";
+  const WindowId box = WaitForNewWindow(before);
+  ASSERT_NE(box, 0u) << "no message box appeared";
   observer_->Type(kReturnKeysym);
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
 

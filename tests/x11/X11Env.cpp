@@ -210,6 +210,15 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
+int Distance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) {
+    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
+                                   static_cast<int>((b >> shift) & 0xFF)));
+  }
+  return most;
+}
+
 std::string OpenFault(const Desktop& desktop, const std::string& program) {
   if (desktop.manager == nullptr) return "";
   const std::string manager = desktop.manager->name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -102,6 +103,8 @@ inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopNa
 // Looks again every 20 ms until done holds (true) or the time is up (false): for what another
 // program does, whose events this process does not receive.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+// The largest difference of two colours' channels (0x00BBGGRR).
+int Distance(uint32_t a, uint32_t b);
 
 // Why a program is not yet tested on a desktop: a fault of ours found there and still open, or
 // nothing. Each case it names is skipped with that reason, so that the report shows it.

@@ -28,15 +28,6 @@ const TRect kTermRing = Bounds(128, 44, 17, 213);  // in the photograph
 const TRect kClockJumper = Bounds(163, 27, 43, 18);  // in the Baud Multiplier popup
 constexpr int kDeadlineMs = 20000;
 
-int Distance(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                   static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return most;
-}
-
 TSize SizeOf(const TRect& r) { return {r.Width(), r.Height()}; }
 TSize Twice(TSize s) { return {s.cx * kScale, s.cy * kScale}; }
 

@@ -48,15 +48,6 @@ const ProgramCase kPrograms[] = {
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
 
-int Distance(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                   static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return most;
-}
-
 class X11SettingsProgramTest
     : public X11Test,
       public ::testing::WithParamInterface<std::tuple<ProgramCase, Desktop>> {
