@@ -6,6 +6,7 @@
 #   scripts/bench.sh micro        # only the micro benchmarks
 #   scripts/bench.sh startup      # only start-up
 #   scripts/bench.sh interaction  # only interaction
+#   scripts/bench.sh highdensity  # only start-up on a 3840x2160 screen, at scale 1 and 2
 #
 # Micro benchmarks (Google Benchmark, bench/*Bench.cpp): ring rendering of the three
 # appearances on a 337x25 and a 17x213 highlight in pixels per second, and a jumper paint.
@@ -46,8 +47,20 @@ programs=(
   "UiDemo=$build/bin/UiDemo"
 )
 
+# On the high-density screen each settings program runs at scale 1 and at scale 2, round by
+# round, against the same yardstick.
+screen=1280x1024x24
+if [ "$what" = highdensity ]; then
+  screen=3840x2160x24
+  programs=("${programs[0]}")
+  for program in BoardAidFull BoardAidSlim BoardAidPick; do
+    programs+=("$program=$build/bin/$program.exe"
+               "$program-2x=env BOARDAID_SCALE=2 $build/bin/$program.exe")
+  done
+fi
+
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 openbox=
 trap 'kill $openbox $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
@@ -61,7 +74,7 @@ if [ "$what" != interaction ]; then
   echo "== Start-up under Xvfb and openbox ($(uptime))"
   "$build/bench/startup_bench" --runs 11 --idle 10 "${programs[@]}"
 fi
-[ "$what" = startup ] && exit 0
+[ "$what" = startup ] || [ "$what" = highdensity ] && exit 0
 
 # The clock ring of the full-height board: its middle on the 600x361 photograph.
 echo "== Interaction, BoardAidFull ($(uptime))"
