@@ -99,6 +99,12 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
   std::vector<WindowId> ShownWindows() const {
     return observer_->ShownWindowsOfClass("BoardAid");
   }
+  // Two clicks 10 ms apart, timed by the server, on a client point of the window.
+  void DoubleClick(WindowId window, TPoint client) const {
+    Click(window, client, 1);
+    observer_->ButtonEvent(1, true, 10);
+    observer_->ButtonEvent(1, false);
+  }
   // A window of ours shown that was not among before, or 0 when none comes.
   WindowId WaitForNewWindow(const std::vector<WindowId>& before) {
     WindowId shown = 0;
@@ -210,13 +216,7 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   observer_->Type(kReturnKeysym);
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
 
-  // Two clicks 10 ms apart, timed by the server.
-  TRect place = observer_->OnRoot(selector);
-  observer_->MovePointer(place.Left + kUpperPhotograph.X, place.Top + kUpperPhotograph.Y);
-  observer_->ButtonEvent(1, true);
-  observer_->ButtonEvent(1, false);
-  observer_->ButtonEvent(1, true, 10);
-  observer_->ButtonEvent(1, false);
+  DoubleClick(selector, kUpperPhotograph);
   EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";
   // The selector's connection is gone, so its window id may come back for the new window.
   EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, kDeadlineMs))
@@ -270,13 +270,7 @@ TEST_P(X11PickHighDensityTest, TwiceAsLargeAndClicksLandOnThePhotographsSeen) {
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
 
   // A double click on the upper photograph starts the settings program.
-  inside = observer_->OnRoot(selector);
-  const TPoint upper = Twice(kUpperPhotograph);
-  observer_->MovePointer(inside.Left + upper.X, inside.Top + upper.Y);
-  observer_->ButtonEvent(1, true);
-  observer_->ButtonEvent(1, false);
-  observer_->ButtonEvent(1, true, 10);
-  observer_->ButtonEvent(1, false);
+  DoubleClick(selector, Twice(kUpperPhotograph));
   EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";
   EXPECT_TRUE(RunUntil([&] { return MaximisedSettingsWindow() != 0; }, kDeadlineMs))
       << "no maximised window of the settings program";

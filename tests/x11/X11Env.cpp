@@ -440,14 +440,13 @@ std::vector<std::string> Observer::AtomNames(Window window, const char* property
   return names;
 }
 
-Window Observer::FindByTitle(const std::string& title) const {
+// Visits every window below the root, deepest last, until visit says it has found enough.
+void Observer::Walk(const std::function<bool(Window)>& visit) const {
   std::vector<Window> pending{Root()};
   while (!pending.empty()) {
     Window w = pending.back();
     pending.pop_back();
-    if (w != Root() && (Text(w, "_NET_WM_NAME") == title || Text(w, "WM_NAME") == title)) {
-      return w;
-    }
+    if (w != Root() && visit(w)) return;
     Window root, parent;
     Window* children = nullptr;
     unsigned count = 0;
@@ -455,26 +454,35 @@ Window Observer::FindByTitle(const std::string& title) const {
     pending.insert(pending.end(), children, children + count);
     XFree(children);
   }
-  return 0;
+}
+
+Window Observer::FindByTitle(const std::string& title) const {
+  Window found = 0;
+  Walk([&](Window w) {
+    if (Text(w, "_NET_WM_NAME") == title || Text(w, "WM_NAME") == title) found = w;
+    return found != 0;
+  });
+  return found;
+}
+
+Window Observer::WaitForShown(const std::string& title, int timeoutMs) const {
+  Window window = 0;
+  WaitFor([&] {
+    window = FindByTitle(title);
+    return window != 0 && Viewable(window);
+  }, timeoutMs);
+  return window != 0 && Viewable(window) ? window : 0;
 }
 
 std::vector<Window> Observer::ShownWindowsOfClass(const std::string& classPart) const {
   std::vector<Window> found;
-  std::vector<Window> pending{Root()};
-  while (!pending.empty()) {
-    Window w = pending.back();
-    pending.pop_back();
+  Walk([&](Window w) {
     // WM_CLASS holds the instance and the class, each ended by a zero byte.
-    if (w != Root() && Text(w, "WM_CLASS").find(classPart) != std::string::npos && Viewable(w)) {
+    if (Text(w, "WM_CLASS").find(classPart) != std::string::npos && Viewable(w)) {
       found.push_back(w);
     }
-    Window root, parent;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) continue;
-    pending.insert(pending.end(), children, children + count);
-    XFree(children);
-  }
+    return false;
+  });
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -566,6 +574,22 @@ void Observer::MovePointer(int x, int y) const {
 void Observer::ButtonEvent(unsigned button, bool down, unsigned long delayMs) const {
   XTestFakeButtonEvent(display_, button, down ? True : False, delayMs);
   XSync(display_, False);
+}
+
+bool Observer::Click(TPoint p) const {
+  MovePointer(p.X, p.Y);
+  ButtonEvent(1, true, 1);
+  ButtonEvent(1, false);
+  return WaitFor([&] { return !ButtonHeld(1); });
+}
+
+int MaroonInLeftThird(const Observer& observer, TRect onScreen) {
+  auto shown = observer.Capture(observer.Root(), onScreen);
+  int count = 0;
+  for (int y = 0; y < shown->Height(); ++y) {
+    for (int x = 0; x < shown->Width() / 3; ++x) count += shown->Pixel(x, y) == 0x000080;
+  }
+  return count;
 }
 
 bool Observer::ButtonHeld(unsigned button) const {

@@ -157,6 +157,8 @@ class Observer {
 
   // The client window with this title, wherever the window manager put it.
   WindowId FindByTitle(const std::string& title) const;
+  // That window once it is viewable, or 0 when it is not by the deadline.
+  WindowId WaitForShown(const std::string& title, int timeoutMs = 5000) const;
   // The viewable client windows whose WM_CLASS holds classPart, wherever they are.
   std::vector<WindowId> ShownWindowsOfClass(const std::string& classPart) const;
   std::string Text(WindowId window, const char* property) const;
@@ -185,6 +187,11 @@ class Observer {
   // Whether the server holds the button down: a release stays queued while a window manager
   // holding a synchronous grab has not let the pointer's events go on.
   bool ButtonHeld(unsigned button) const;
+  // Moves the pointer to p and clicks button 1 there. A window manager that takes clicks to
+  // activate a window holds the pointer's events until it lets the press through, so this
+  // returns once the server has taken the release where it was made (false if it never does):
+  // a move before that would carry the release elsewhere.
+  bool Click(TPoint p) const;
   void Type(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
   // A client message to window, as a window manager sends WM_PROTOCOLS.
   void SendProtocol(WindowId window, const char* protocol) const;
@@ -196,8 +203,13 @@ class Observer {
                         long a2 = 0) const;
 
  private:
+  void Walk(const std::function<bool(WindowId)>& visit) const;
+
   _XDisplay* display_;
 };
+
+// Pixels of a jumper cap's maroon in the left third of the rectangle on the screen.
+int MaroonInLeftThird(const Observer& observer, TRect onScreen);
 
 class X11Test : public ::testing::Test {
  protected:

@@ -71,16 +71,7 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
     WindowId window = observer_->FindByTitle(title);
     return window != 0 && observer_->Viewable(window) ? window : 0;
   }
-  WindowId WaitForWindow(const std::string& title) const {
-    WindowId window = 0;
-    WaitFor([&] { return (window = Shown(title)) != 0; }, kDeadlineMs);
-    return window;
-  }
-  void Click(TPoint p) const {
-    observer_->MovePointer(p.X, p.Y);
-    observer_->ButtonEvent(1, true, 1);
-    observer_->ButtonEvent(1, false);
-  }
+  void Click(TPoint p) const { EXPECT_TRUE(observer_->Click(p)) << "the release is held"; }
   std::set<WindowId> DropDowns() const {
     std::set<WindowId> found;
     for (WindowId w : observer_->RootChildren()) {
@@ -91,14 +82,6 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
       }
     }
     return found;
-  }
-  int MaroonInLeftThird(TRect onScreen) const {
-    auto shown = observer_->Capture(observer_->Root(), onScreen);
-    int count = 0;
-    for (int y = 0; y < shown->Height(); ++y) {
-      for (int x = 0; x < shown->Width() / 3; ++x) count += shown->Pixel(x, y) == 0x000080;
-    }
-    return count;
   }
   // Where the photograph shows at twice its size: the place in content, on whole logical
   // pixels, where a spread of its pixels matches the blocks of the screen, but for the few that
@@ -139,9 +122,9 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
 X11HighDensityTest::Sizes X11HighDensityTest::StartUpToFirstPopup(int scale,
                                                                 WindowId* popupWindow) {
   Sizes sizes;
-  const WindowId main = WaitForWindow("Setup");
+  const WindowId main = observer_->WaitForShown("Setup", kDeadlineMs);
   EXPECT_NE(main, 0u) << "the main window did not appear" << Errors();
-  const WindowId help = WaitForWindow("Instructions for Settings utility");
+  const WindowId help = observer_->WaitForShown("Instructions for Settings utility", kDeadlineMs);
   EXPECT_NE(help, 0u) << "the help window did not appear" << Errors();
   if (main == 0 || help == 0) return sizes;
   EXPECT_TRUE(WaitFor([&] {
@@ -153,7 +136,7 @@ X11HighDensityTest::Sizes X11HighDensityTest::StartUpToFirstPopup(int scale,
   sizes.help = SizeOf(helpContent);
   // Start, 8 logical pixels above the help window's bottom edge and 24 high.
   Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - (8 + 12) * scale});
-  *popupWindow = WaitForWindow("Baud Multiplier");
+  *popupWindow = observer_->WaitForShown("Baud Multiplier", kDeadlineMs);
   EXPECT_NE(*popupWindow, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
   if (*popupWindow != 0) sizes.popup = SizeOf(observer_->OnRoot(*popupWindow));
   return sizes;
@@ -179,7 +162,7 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
   const TRect jumper = Bounds(place.Left + kClockJumper.Left * kScale,
                               place.Top + kClockJumper.Top * kScale, kClockJumper.Width() * kScale,
                               kClockJumper.Height() * kScale);
-  const int maroonBefore = MaroonInLeftThird(jumper);
+  const int maroonBefore = MaroonInLeftThird(*observer_, jumper);
   const auto before = DropDowns();
   Click({place.Left + (15 + 96 - 8) * kScale, place.Top + (20 + 10) * kScale});
   EXPECT_TRUE(WaitFor([&] {
@@ -187,7 +170,7 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
     return std::any_of(now.begin(), now.end(), [&](WindowId w) { return !before.count(w); });
   })) << "the combo box's list did not drop down";
   Click({place.Left + 40 * kScale, place.Top + (20 + 21 + 1 + 13 + 6) * kScale});
-  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(jumper) > maroonBefore; }))
+  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
   Click({place.Left + (156 + 20) * kScale, place.Top + (124 + 12) * kScale});
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(popup); })) << "Done left it open";
@@ -204,7 +187,7 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
                             kTermRing.Width() * kScale, kTermRing.Height() * kScale);
   auto idle = observer_->Capture(observer_->Root(), ring);
   observer_->MovePointer(ring.Left + ring.Width() / 2, ring.Top + ring.Height() / 2);
-  const WindowId term = WaitForWindow("Port Termination");
+  const WindowId term = observer_->WaitForShown("Port Termination", kDeadlineMs);
   EXPECT_NE(term, 0u) << "no popup over the termination ring" << Errors();
   const TRect popupOuter = term != 0 ? observer_->OnRoot(observer_->TopLevelOf(term)) : TRect{};
   // The lit ring reaches the screen in its own time, before or after the popup.

@@ -48,14 +48,6 @@ class X11KeyboardWheelTest : public X11WmTest, public ::testing::WithParamInterf
     if (IsSkipped() || HasFatalFailure()) return;
     program_.Start({std::string(BOARDAID_PROGRAM_DIR) + "/" + GetParam()});
   }
-  WindowId WaitForWindow(const std::string& title) const {
-    WindowId window = 0;
-    WaitFor([&] {
-      window = observer_->FindByTitle(title);
-      return window != 0 && observer_->Viewable(window);
-    });
-    return window != 0 && observer_->Viewable(window) ? window : 0;
-  }
   void TurnWheel(unsigned button) const {
     observer_->ButtonEvent(button, true);
     observer_->ButtonEvent(button, false);
@@ -65,7 +57,7 @@ class X11KeyboardWheelTest : public X11WmTest, public ::testing::WithParamInterf
 };
 
 TEST_P(X11KeyboardWheelTest, TheWheelScrollsTheHelpAndTheMenusWorkFromTheKeyboard) {
-  WindowId help = WaitForWindow("Instructions for Settings utility");
+  WindowId help = observer_->WaitForShown("Instructions for Settings utility");
   ASSERT_NE(help, 0u) << "the help window did not appear";
   // The text lies below the window's heading, left of the scroll bar.
   const TRect content = observer_->OnRoot(help);
@@ -82,13 +74,13 @@ TEST_P(X11KeyboardWheelTest, TheWheelScrollsTheHelpAndTheMenusWorkFromTheKeyboar
 
   // The help window has the keyboard; the main window's menu answers it. The pointer rests on
   // the main window, beside the photograph, where the drop-down's grab reports it anew.
-  WindowId main = WaitForWindow("Setup");
+  WindowId main = observer_->WaitForShown("Setup");
   ASSERT_NE(main, 0u);
   const TRect mainContent = observer_->OnRoot(main);
   observer_->MovePointer(mainContent.Left + 20, mainContent.Top + mainContent.Height() / 2);
   observer_->Type(XK_s, {XK_Alt_L});
   observer_->Type(XK_Return);
-  EXPECT_NE(WaitForWindow("Baud Multiplier"), 0u) << "Alt+S, Enter did not open the popup";
+  EXPECT_NE(observer_->WaitForShown("Baud Multiplier"), 0u) << "Alt+S, Enter did not open the popup";
 
   observer_->Type(XK_f, {XK_Alt_L});
   observer_->Type(XK_e);

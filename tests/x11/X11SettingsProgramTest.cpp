@@ -82,25 +82,7 @@ class X11SettingsProgramTest
   const Desktop& OnDesktop() const { return std::get<1>(GetParam()); }
   std::string Errors() const { return "; the program's errors: " + program_->ErrorOutput(); }
 
-  // The press waits a millisecond in the server, so that it carries a time of its own: an
-  // input at once after the last one would otherwise share its time, and the program's user
-  // time, which ClickSeen watches, would not move. A window manager that takes clicks to
-  // activate a window holds the pointer's events until it lets the press through: the next
-  // move must wait until the server has taken the release where it was made.
-  void Click(TPoint p) const {
-    observer_->MovePointer(p.X, p.Y);
-    observer_->ButtonEvent(1, true, 1);
-    observer_->ButtonEvent(1, false);
-    EXPECT_TRUE(WaitFor([&] { return !observer_->ButtonHeld(1); })) << "the release is held";
-  }
-  WindowId WaitForWindow(const std::string& title) const {
-    WindowId window = 0;
-    WaitFor([&] {
-      window = observer_->FindByTitle(title);
-      return window != 0 && observer_->Viewable(window);
-    });
-    return window != 0 && observer_->Viewable(window) ? window : 0;
-  }
+  void Click(TPoint p) const { EXPECT_TRUE(observer_->Click(p)) << "the release is held"; }
   bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
   // In a window manager's frame and on the screen again: a manager that takes on windows
   // already shown maps its frames after it has put them in, and until then a click there
@@ -201,15 +183,6 @@ class X11SettingsProgramTest
     }
     return std::nullopt;
   }
-  // Pixels of the cap's maroon in the left third of the rectangle.
-  int MaroonInLeftThird(TRect onScreen) const {
-    auto shown = observer_->Capture(observer_->Root(), onScreen);
-    int count = 0;
-    for (int y = 0; y < shown->Height(); ++y) {
-      for (int x = 0; x < shown->Width() / 3; ++x) count += shown->Pixel(x, y) == 0x000080;
-    }
-    return count;
-  }
   // Whether a box with the program's name for caption (where its error reports go) is up.
   bool ErrorBoxShown() const {
     std::string name = Program().program;
@@ -228,11 +201,11 @@ class X11SettingsProgramTest
 
 WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   const ProgramCase& c = Program();
-  WindowId main = WaitForWindow("Setup");
+  WindowId main = observer_->WaitForShown("Setup");
   EXPECT_NE(main, 0u) << "the main window did not appear" << Errors();
   if (main == 0) return 0;
   // The help window comes up by itself shortly after start-up; by then the first paint is done.
-  WindowId help = WaitForWindow("Instructions for Settings utility");
+  WindowId help = observer_->WaitForShown("Instructions for Settings utility");
   EXPECT_NE(help, 0u) << "the help window did not appear" << Errors();
   if (help == 0) return 0;
   if (OnDesktop().arrival == Arrival::AfterTheProgram) {
@@ -246,7 +219,7 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
 
   TRect helpContent = observer_->OnRoot(help);
   Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12});
-  WindowId clock = WaitForWindow("Baud Multiplier");
+  WindowId clock = observer_->WaitForShown("Baud Multiplier");
   EXPECT_NE(clock, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
   if (clock == 0) return 0;
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(help); }));
@@ -255,12 +228,12 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   TRect popup = observer_->OnRoot(clock);
   TRect jumper = Bounds(popup.Left + c.clockJumper.Left, popup.Top + c.clockJumper.Top,
                         c.clockJumper.Width(), c.clockJumper.Height());
-  const int maroonBefore = MaroonInLeftThird(jumper);
+  const int maroonBefore = MaroonInLeftThird(*observer_, jumper);
   auto before = DropDowns();
   Click({popup.Left + 15 + 96 - 8, popup.Top + 20 + 10});  // the combo box's button
   EXPECT_TRUE(DropDownOpens(before)) << "the combo box's list did not drop down";
   Click({popup.Left + 40, popup.Top + 20 + 21 + 1 + 13 + 6});  // "8X", the second row
-  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(jumper) > maroonBefore; }))
+  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
 
   Click({popup.Left + 156 + 20, popup.Top + 124 + 12});  // "Done"
@@ -342,7 +315,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   const TPoint termRing{photo.X + c.termRing.Left + c.termRing.Width() / 2,
                         photo.Y + c.termRing.Top + c.termRing.Height() / 2};
   observer_->MovePointer(termRing.X, termRing.Y);
-  const WindowId term = WaitForWindow("Port Termination");
+  const WindowId term = observer_->WaitForShown("Port Termination");
   ASSERT_NE(term, 0u) << "no popup over the termination ring" << Errors();
   EXPECT_TRUE(WaitFor([&] { return Focused(term); })) << "the hovered popup is not active";
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(term, main); })) << "popup below the main window";
@@ -368,7 +341,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   // Escape closes the support window; its showing also tells that everything before it was
   // handled, the popup's closing included.
   ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down" << Errors();
-  const WindowId support = WaitForWindow("Technical Support");
+  const WindowId support = observer_->WaitForShown("Technical Support");
   ASSERT_NE(support, 0u) << "no support window" << Errors();
   EXPECT_FALSE(observer_->Viewable(term)) << "the popup opened again under the resting pointer";
   ASSERT_TRUE(WaitFor([&] { return Focused(support); })) << "the support window is not active";
