@@ -75,6 +75,7 @@ class BoardViewTest : public SetupCtrlsTest {
     backend_->MovePointer(Device(form_->ClientToScreen({790, 590})));
     Idle();
   }
+  void CheckPopupStaysOpenUnderItsFrameMargin();
   void PointInto(const TCustomForm& popup) {
     backend_->MovePointer(Device(popup.ClientToScreen({popup.ClientWidth() / 2, 2})));
     Idle();
@@ -444,46 +445,6 @@ TEST_F(BoardViewTest, EnteredPopupClosesWhenThePointerLeavesItAcrossItsFrame) {
 // A window manager's frame may reach past the extents it reports, undrawn. The popup's frame
 // reaches over the ring under the resting pointer there: the user sees the pointer on the
 // ring, and the popup stays open, neither entered nor closed and opened again.
-TEST_F(BoardViewTest, PopupStaysOpenWhileItsUndrawnFrameMarginLiesUnderThePointerOnTheRing) {
-  constexpr int kMargin = 40;
-  backend_->SetFrameMargin(kMargin);
-  TBoardHighlight* ring = Ring("&Termination", Bounds(150, 240, 40, 60));
-  ShowForm();
-  PointAtRing(*ring);
-  TPopupForm* popup = ring->Popup();
-  ASSERT_NE(popup, nullptr);
-  ASSERT_TRUE(popup->Visible());
-
-  // A spot of the ring that only the margin of the popup's frame covers.
-  const TRect outer = popup->BoundsRect();
-  std::optional<TPoint> spot;
-  for (int y = ring->Height() - 1; y >= 0 && !spot; --y) {
-    TPoint p = ring->ClientToScreen({ring->Width() / 2, y});
-    if (!outer.Contains(p) && backend_->SurfaceAt(p) == 0) spot = p;
-  }
-  ASSERT_TRUE(spot.has_value()) << "the margin covers no part of the ring";
-  auto showings = [&] {
-    const auto& history = backend_->History();
-    return std::count_if(history.begin(), history.end(), [&](const auto& h) {
-      return h.kind == HeadlessBackend::Happening::Shown && h.surface == popup->Surface();
-    });
-  };
-  const auto shownBefore = showings();
-  backend_->MovePointer(*spot);
-  Idle();
-  Wait(200);  // the loop looks again where the pointer is while nothing reports it
-  EXPECT_TRUE(popup->Visible()) << "closed under the resting pointer";
-  EXPECT_EQ(showings(), shownBefore) << "closed and shown again";
-  EXPECT_TRUE(ring->Lit());
-  EXPECT_FALSE(popup->MouseEntered());
-  EXPECT_FALSE(ring->Pinned());
-
-  // From there into the popup's inside, and out again onto the main window, as ever.
-  PointInto(*popup);
-  EXPECT_TRUE(popup->MouseEntered());
-  PointAway();
-  EXPECT_FALSE(popup->Visible());
-}
 
 // The menu's drop-down takes the pointer while it is open; closing the popup from it with the
 // pointer resting on the ring is not a new arrival on the ring.
@@ -608,6 +569,57 @@ TEST_F(BoardViewTest, OpenFirstOpensPinsAndChecksTheFirstRing) {
   EXPECT_TRUE(ring->Lit());
   EXPECT_TRUE(menu_->Items()->Items(1)->Items(0)->Checked());
   EXPECT_EQ(Screen().ActiveForm(), ring->Popup());
+}
+
+// A window manager's frame may reach past the extents it reports, with a margin it does not
+// draw: a pointer there, on the ring the user sees beneath it, keeps the popup as it is.
+void BoardViewTest::CheckPopupStaysOpenUnderItsFrameMargin() {
+  constexpr int kMargin = 40;
+  backend_->SetFrameMargin(kMargin * scale_);
+  TBoardHighlight* ring = Ring("&Termination", Bounds(150, 240, 40, 60));
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->Visible());
+
+  // A spot of the ring that only the margin of the popup's frame covers.
+  const TRect outer = popup->BoundsRect();
+  std::optional<TPoint> spot;
+  for (int y = ring->Height() - 1; y >= 0 && !spot; --y) {
+    TPoint p = ring->ClientToScreen({ring->Width() / 2, y});
+    if (!outer.Contains(p) && backend_->SurfaceAt(Device(p)) == 0) spot = p;
+  }
+  ASSERT_TRUE(spot.has_value()) << "the margin covers no part of the ring";
+  auto showings = [&] {
+    const auto& history = backend_->History();
+    return std::count_if(history.begin(), history.end(), [&](const auto& h) {
+      return h.kind == HeadlessBackend::Happening::Shown && h.surface == popup->Surface();
+    });
+  };
+  const auto shownBefore = showings();
+  backend_->MovePointer(Device(*spot));
+  Idle();
+  Wait(200);  // the loop looks again where the pointer is while nothing reports it
+  EXPECT_TRUE(popup->Visible()) << "closed under the resting pointer";
+  EXPECT_EQ(showings(), shownBefore) << "closed and shown again";
+  EXPECT_TRUE(ring->Lit());
+  EXPECT_FALSE(popup->MouseEntered());
+  EXPECT_FALSE(ring->Pinned());
+
+  // From there into the popup's inside, and out again onto the main window, as ever.
+  PointInto(*popup);
+  EXPECT_TRUE(popup->MouseEntered());
+  PointAway();
+  EXPECT_FALSE(popup->Visible());
+}
+
+TEST_F(BoardViewTest, PopupStaysOpenWhileItsUndrawnFrameMarginLiesUnderThePointerOnTheRing) {
+  CheckPopupStaysOpenUnderItsFrameMargin();
+}
+
+TEST_F(ScaledBoardViewTest, PopupStaysOpenWhileItsUndrawnFrameMarginLiesUnderThePointerOnTheRing) {
+  CheckPopupStaysOpenUnderItsFrameMargin();
 }
 
 }  // namespace
