@@ -63,8 +63,12 @@ std::vector<std::string> OpenboxCommand(const std::string& folder) {
           "--startup", "touch " + folder + "/" + kReadyFile};
 }
 
+// metacity stores its compositor option as a setting. Where no settings service answers (no
+// session bus here), the store fails and its undoing reaches metacity as a change after it has
+// taken the windows on: it lets go of every window and takes each on again a moment later, and
+// a click in between is lost. Settings kept in memory store at once and change nothing later.
 std::vector<std::string> MetacityCommand(const std::string&) {
-  return {"metacity", "--sm-disable", "--no-composite"};
+  return {"env", "GSETTINGS_BACKEND=memory", "metacity", "--sm-disable", "--no-composite"};
 }
 
 // i3 tiles ordinary windows and floats dialogs, utility windows and transient ones.
