@@ -216,24 +216,26 @@ TCustomForm* TApplication::FormOfSurface(SurfaceId surface) const {
 }
 
 void TApplication::ActivateForm(TCustomForm* form) {
+  if (!NoteActiveForm(form) || form->Surface() == 0) return;
+  pendingFocus_ = form->Surface();
+  pendingFocusTime_ = backend_->NowMs();
+  backend_->Focus(form->Surface());
+}
+
+bool TApplication::NoteActiveForm(TCustomForm* form) {
   // Drop-downs never take the activation from the form they drop from.
-  if (form != nullptr && form->SurfaceKindForForm() == SurfaceKind::Popup) return;
+  if (form != nullptr && form->SurfaceKindForForm() == SurfaceKind::Popup) return false;
   TCustomForm* old = screen_.activeForm_;
-  if (old == form) return;
+  if (old == form) return false;
   screen_.activeForm_ = form;
   if (old != nullptr) {
     old->Perform(WM_ACTIVATE, WA_INACTIVE, 0);
     old->Perform(CM_DEACTIVATE);
   }
-  if (form != nullptr && screen_.activeForm_ == form) {
-    form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
-    form->Perform(CM_ACTIVATE);
-    if (form->Surface() != 0) {
-      pendingFocus_ = form->Surface();
-      pendingFocusTime_ = backend_->NowMs();
-      backend_->Focus(form->Surface());
-    }
-  }
+  if (form == nullptr || screen_.activeForm_ != form) return false;
+  form->Perform(WM_ACTIVATE, WA_ACTIVE, 0);
+  form->Perform(CM_ACTIVATE);
+  return true;
 }
 
 void TApplication::SetCaptureControl(TControl* control) {
@@ -465,10 +467,13 @@ void TApplication::FocusChanged(SurfaceId surface, bool focused) {
     if (Blocked(*form)) {
       ReturnToModalForm();
     } else {
-      ActivateForm(form);
+      // The window system has given it the focus already. Asking again, with a newer time,
+      // would outlast the user's next click elsewhere: a window manager that has meanwhile
+      // moved the focus on would hand it back, and the two windows would trade it.
+      NoteActiveForm(form);
     }
   } else if (form != nullptr && screen_.activeForm_ == form) {
-    ActivateForm(nullptr);
+    NoteActiveForm(nullptr);
   }
 }
 

@@ -137,6 +137,8 @@ class TApplication : public TComponent, private BackendSink {
   // Whether form is blocked by a modal form; a press on a blocked form brings the modal one back.
   bool Blocked(const TCustomForm& form) const;
   void ReturnToModalForm();
+  // Makes form the active one here and tells the forms; whether form is active afterwards.
+  bool NoteActiveForm(TCustomForm* form);
 
   std::unique_ptr<Backend> backend_;
   TScreen screen_;

@@ -235,6 +235,22 @@ TEST_F(ActivationTest, AFormActivatedAgainGivesTheFocusBackToItsControl) {
   EXPECT_TRUE(static_cast<TButton*>(tool_->FindComponent("No"))->Focused());
 }
 
+// A window manager that takes windows on again (restarted, say) hands the focus around by
+// itself. Asking for a window it has just focused would come after the user's next click
+// elsewhere and take the focus back from there.
+TEST_F(ActivationTest, TheFocusTheWindowSystemGivesIsNotAskedForAgain) {
+  tool_->Show();
+  Idle();
+  ClickAt(*form_, {300, 20});
+  ASSERT_TRUE(form_->Active());
+  backend_->AdvanceClock(5000);
+  const size_t asked = backend_->FocusRequests().size();
+  backend_->FocusSurface(tool_->Surface());
+  Idle();
+  ASSERT_TRUE(tool_->Active());
+  EXPECT_EQ(backend_->FocusRequests().size(), asked);
+}
+
 TEST_F(ActivationTest, AControlFocusedAsItsFormActivatesKeepsTheFocus) {
   tool_->Show();
   auto* no = static_cast<TButton*>(tool_->FindComponent("No"));

@@ -237,6 +237,7 @@ void HeadlessBackend::Expose(SurfaceId surface, TRect area) {
 void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }
 
 void HeadlessBackend::Focus(SurfaceId surface) {
+  focusRequests_.push_back(surface);
   if (surfaces_.count(surface) == 0 || !surfaces_.at(surface).visible) return;
   FocusSurface(surface);
 }

@@ -65,6 +65,8 @@ class HeadlessBackend : public Backend {
   // Visible surfaces, bottom first.
   std::vector<SurfaceId> Stacking() const;
   SurfaceId Focused() const { return focused_; }
+  // The surfaces the program asked to focus, in order.
+  const std::vector<SurfaceId>& FocusRequests() const { return focusRequests_; }
   // The surface whose inside is under a screen point, or 0: also 0 where the topmost window
   // there shows its frame, which the window manager owns.
   SurfaceId SurfaceAt(TPoint screen) const;
@@ -113,6 +115,7 @@ class HeadlessBackend : public Backend {
   std::deque<Event> events_;
   SurfaceId nextId_ = 1;
   SurfaceId focused_ = 0;
+  std::vector<SurfaceId> focusRequests_;
   SurfaceId grab_ = 0;
   TSize screen_{1024, 768};
   TPoint pointer_{-1, -1};
