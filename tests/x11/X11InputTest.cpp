@@ -2,6 +2,7 @@
 // of all our windows, buttons, keys, focus and the window manager's close.
 
 #include <algorithm>
+#include <tuple>
 
 #include "X11Env.h"
 
@@ -27,6 +28,17 @@ class X11InputTest : public X11Test {
   }
   // Runs the loop a little longer, for what should not come.
   void Settle() { RunUntil([] { return false; }, 150); }
+  // Waits until the server has the focus on window and the last focus report is its gaining it.
+  bool FocusSettlesOn(SurfaceId surface, WindowId window) {
+    return RunUntil([&] {
+      const Recorded* last = nullptr;
+      for (const Recorded& r : sink_.events) {
+        if (r.type == Recorded::kFocus) last = &r;
+      }
+      return observer_->Focus() == window && last != nullptr && last->surface == surface &&
+             last->down;
+    });
+  }
 };
 class X11WmInputTest : public X11WmTest {};
 
@@ -189,23 +201,25 @@ TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
       << "Alt alone";
 }
 
+// Without a window manager a window takes the focus once it is mapped, and then the focus goes
+// where the program asks. Each step waits until the server has the focus there and the backend
+// has reported the move into it, so that no report of an earlier step is counted in a later one.
 TEST_F(X11InputTest, FocusFollowsTheProgramsRequests) {
   WindowId first = 0, second = 0;
   SurfaceId a = ShowSurface(Titled("One"), Bounds(50, 50, 200, 150), &first);
+  ASSERT_TRUE(FocusSettlesOn(a, first)) << "a shown window did not take the focus";
   SurfaceId b = ShowSurface(Titled("Two"), Bounds(300, 50, 200, 150), &second);
-  backend_->Focus(a);
-  ASSERT_TRUE(Received(Recorded::kFocus, a));
-  sink_.Clear();
-  backend_->Focus(b);
-  ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kFocus) == 2; }));
-  EXPECT_EQ(sink_.events[0].surface, a);
-  EXPECT_FALSE(sink_.events[0].down);
-  EXPECT_EQ(sink_.events[1].surface, b);
-  EXPECT_TRUE(sink_.events[1].down);
-  Window focus = 0;
-  int revert = 0;
-  XGetInputFocus(observer_->Dpy(), &focus, &revert);
-  EXPECT_EQ(focus, second);
+  ASSERT_TRUE(FocusSettlesOn(b, second)) << "a shown window did not take the focus";
+  for (auto [to, from, window] : {std::tuple{a, b, first}, std::tuple{b, a, second}}) {
+    sink_.Clear();
+    backend_->Focus(to);
+    ASSERT_TRUE(FocusSettlesOn(to, window));
+    ASSERT_EQ(sink_.Count(Recorded::kFocus), 2);
+    EXPECT_EQ(sink_.events[0].surface, from);
+    EXPECT_FALSE(sink_.events[0].down);
+    EXPECT_EQ(sink_.events[1].surface, to);
+    EXPECT_TRUE(sink_.events[1].down);
+  }
   // A hidden window cannot take the focus; asking is no error.
   backend_->Show(a, false);
   backend_->Focus(a);
@@ -213,6 +227,22 @@ TEST_F(X11InputTest, FocusFollowsTheProgramsRequests) {
   EXPECT_FALSE(sink_.Has([&](const Recorded& r) {
     return r.type == Recorded::kFocus && r.surface == a && r.down;
   }));
+}
+
+// The program's latest request decides: a window shown just before another is focused does not
+// take the focus when its map comes back later.
+TEST_F(X11InputTest, AFocusRequestOutlastsTheFocusOnMapOfAWindowShownBefore) {
+  WindowId first = 0;
+  SurfaceId a = ShowSurface(Titled("One"), Bounds(50, 50, 200, 150), &first);
+  ASSERT_TRUE(FocusSettlesOn(a, first));
+  SurfaceId b = backend_->CreateSurface(Titled("Two"), Bounds(300, 50, 200, 150));
+  backend_->Show(b, true);
+  backend_->Focus(a);
+  ASSERT_TRUE(RunUntil([&] { return backend_->Presentable(b); })) << "no map for the window";
+  // A request to the server that waits for its answer: any focus request sent on the map has
+  // been carried out by then.
+  backend_->PointerPosition();
+  EXPECT_EQ(observer_->Focus(), first);
 }
 
 TEST_F(X11InputTest, DeleteWindowProtocolAsksToClose) {

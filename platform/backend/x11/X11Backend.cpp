@@ -411,10 +411,13 @@ void X11Backend::KeepLayers() {
 void X11Backend::Focus(SurfaceId surface) {
   auto it = surfaces_.find(surface);
   if (it == surfaces_.end() || !it->second.visible) return;
+  // The latest request decides: a window still waiting for its map to take the focus no
+  // longer takes it.
   if (it->second.mapState != MapState::Mapped) {
     focusOnMap_ = surface;
     return;
   }
+  focusOnMap_ = 0;
   Activate(it->second);
   Done();
 }
