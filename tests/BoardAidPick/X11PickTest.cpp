@@ -99,6 +99,13 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
   std::vector<WindowId> ShownWindows() const {
     return observer_->ShownWindowsOfClass("BoardAid");
   }
+  // Whether a client point of the window shows the window, with nothing over it: a window
+  // manager may take the frame of a window that has gone away a moment after the window.
+  bool Uncovered(WindowId window, TPoint client) const {
+    TRect inside = observer_->OnRoot(window);
+    return observer_->TopLevelAt({inside.Left + client.X, inside.Top + client.Y}) ==
+           observer_->TopLevelOf(window);
+  }
   // Two clicks 10 ms apart, timed by the server, on a client point of the window.
   void DoubleClick(WindowId window, TPoint client) const {
     Click(window, client, 1);
@@ -212,9 +219,15 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   EXPECT_TRUE(observer_->Viewable(selector));
   EXPECT_TRUE(RunUntil([&] { return LowerPanelRaised(selector); }, kDeadlineMs))
       << "the lower panel did not come back up";
-  // Enter answers the box, and only the selector is left.
+  // Enter answers the box once it has the keyboard, and only the selector is left.
+  EXPECT_TRUE(RunUntil([&] {
+    WindowId focus = observer_->Focus();
+    return focus != 0 && observer_->TopLevelOf(focus) == observer_->TopLevelOf(box);
+  }, kDeadlineMs)) << "the box did not take the focus";
   observer_->Type(kReturnKeysym);
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
+  EXPECT_TRUE(RunUntil([&] { return Uncovered(selector, kUpperPhotograph); }, kDeadlineMs))
+      << "the box's frame stayed over the photograph";
 
   DoubleClick(selector, kUpperPhotograph);
   EXPECT_TRUE(selector_.Ended(kDeadlineMs)) << "the selector did not end";

@@ -570,6 +570,13 @@ Window Observer::TopLevelOf(Window client) const {
   }
 }
 
+WindowId Observer::TopLevelAt(TPoint screen) const {
+  int x = 0, y = 0;
+  Window child = None;
+  XTranslateCoordinates(display_, Root(), Root(), screen.X, screen.Y, &x, &y, &child);
+  return child;
+}
+
 void Observer::MovePointer(int x, int y) const {
   XTestFakeMotionEvent(display_, XDefaultScreen(display_), x, y, CurrentTime);
   XSync(display_, False);

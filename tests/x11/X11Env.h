@@ -179,6 +179,8 @@ class Observer {
   std::vector<WindowId> RootChildren() const;
   // The top-level window holding client (itself without a reparenting window manager).
   WindowId TopLevelOf(WindowId client) const;
+  // The root's child shown at a point of the screen, or 0.
+  WindowId TopLevelAt(TPoint screen) const;
 
   void MovePointer(int x, int y) const;
   // delayMs: how long the server waits after the previous fake event before this one.
