@@ -45,9 +45,6 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     if (desktop.manager != nullptr && !ProgramInstalled(desktop.manager->program)) {
       GTEST_SKIP() << desktop.manager->program << " is not installed";
     }
-    if (std::string fault = OpenFault(desktop, "BoardAidPick.exe"); !fault.empty()) {
-      GTEST_SKIP() << fault;
-    }
     if (desktop.arrival == Arrival::FromTheStart ||
         desktop.arrival == Arrival::KilledAndRestarted) {
       ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));

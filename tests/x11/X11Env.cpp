@@ -223,24 +223,6 @@ int Distance(uint32_t a, uint32_t b) {
   return most;
 }
 
-std::string OpenFault(const Desktop& desktop, const std::string& program) {
-  if (desktop.manager == nullptr) return "";
-  const std::string manager = desktop.manager->name;
-  if (desktop.arrival == Arrival::KilledAndRestarted &&
-      (program != "BoardAidPick.exe" || manager == "metacity")) {
-    return "open fault: after the window manager is killed and started again, now and then "
-           "a menu does not drop down from the keyboard although the main window has the "
-           "focus, or a click on the main window does not reach it or does not activate it; "
-           "not yet understood";
-  }
-  if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
-    return "open fault: when metacity comes after the program and maximises the main window "
-           "in its own time, now and then the rings are not drawn where they belong on the "
-           "centred photograph; not yet understood";
-  }
-  return "";
-}
-
 ProgramProcess::ProgramProcess(const std::string& display, const std::string& path) {
   int fds[2];
   if (pipe(fds) != 0) return;

@@ -106,9 +106,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // The largest difference of two colours' channels (0x00BBGGRR).
 int Distance(uint32_t a, uint32_t b);
 
-// Why a program is not yet tested on a desktop: a fault of ours found there and still open, or
-// nothing. Each case it names is skipped with that reason, so that the report shows it.
-std::string OpenFault(const Desktop& desktop, const std::string& program);
 
 struct Recorded {
   enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };

@@ -59,9 +59,6 @@ class X11SettingsProgramTest
     if (desktop.manager != nullptr && !ProgramInstalled(desktop.manager->program)) {
       GTEST_SKIP() << desktop.manager->program << " is not installed";
     }
-    if (std::string fault = OpenFault(desktop, std::get<0>(GetParam()).program); !fault.empty()) {
-      GTEST_SKIP() << fault;
-    }
     auto data = FindResource(std::get<0>(GetParam()).photo);
     ASSERT_TRUE(data.has_value());
     DecodeJpeg(Bytes(data->begin(), data->end()), photo_);
