@@ -12,8 +12,9 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DBOARDAID_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # A failing case gets one more try: under metacity on a loaded machine a click now and then
-  # does not reach the program (cause not found yet). A fault that holds fails both tries.
+  # A failing case gets one more try: on a machine loaded far past its cores, a desktop case
+  # still fails now and then (under metacity a stale activation of a popup can win over a
+  # click on the main window; causes not all found yet). A fault that holds fails both tries.
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
 }
 
