@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "X11Env.h"
 #include "backend/x11/X11Backend.h"
@@ -14,6 +15,12 @@
 
 namespace ui::test {
 namespace {
+
+// metacity with a session bus of its own, reading no settings a user (or another test run) has
+// stored: their defaults in memory.
+std::vector<std::string> MetacityInASessionOfItsOwn() {
+  return {"env", "GSETTINGS_BACKEND=memory", "dbus-run-session", "metacity"};
+}
 
 int Position(const std::vector<WindowId>& list, WindowId window) {
   auto it = std::find(list.begin(), list.end(), window);
@@ -139,7 +146,7 @@ TEST_F(X11WindowManagerTest, MaximisedWindowIsRestoredToItsOwnPlace) {
   if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
     GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
   }
-  ASSERT_TRUE(StartOtherWindowManager(windowManager_, {"dbus-run-session", "metacity"}))
+  ASSERT_TRUE(StartOtherWindowManager(windowManager_, MetacityInASessionOfItsOwn()))
       << "metacity did not start";
   ASSERT_TRUE(RunUntil([&] { return Framed(backend_->Extents(SurfaceKind::Normal)); }));
   SurfaceHints hints = Titled("Main");
@@ -299,7 +306,7 @@ TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocus
   if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
     GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
   }
-  ASSERT_TRUE(StartOtherWindowManager(windowManager_, {"dbus-run-session", "metacity"}))
+  ASSERT_TRUE(StartOtherWindowManager(windowManager_, MetacityInASessionOfItsOwn()))
       << "metacity did not start";
   WindowId main = 0, tool = 0;
   SurfaceId mainId = ShowSurface(Titled("Main"), Bounds(20, 60, 400, 300), &main);
