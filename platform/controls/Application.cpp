@@ -216,10 +216,16 @@ TCustomForm* TApplication::FormOfSurface(SurfaceId surface) const {
 }
 
 void TApplication::ActivateForm(TCustomForm* form) {
-  if (!NoteActiveForm(form) || form->Surface() == 0) return;
-  pendingFocus_ = form->Surface();
-  pendingFocusTime_ = backend_->NowMs();
-  backend_->Focus(form->Surface());
+  if (NoteActiveForm(form) && form->Surface() != 0) AskFocus(form->Surface());
+}
+
+void TApplication::AskFocus(SurfaceId surface) {
+  const int64_t now = backend_->NowMs();
+  const bool settling = pendingFocus_ != 0 && now - pendingFocusTime_ < kFocusSettleMs;
+  overtakenFocus_ = settling && pendingFocus_ != surface ? pendingFocus_ : 0;
+  pendingFocus_ = surface;
+  pendingFocusTime_ = now;
+  backend_->Focus(surface);
 }
 
 bool TApplication::NoteActiveForm(TCustomForm* form) {
@@ -277,9 +283,7 @@ void TApplication::ReturnToModalForm() {
   backend_->Raise(surface);
   // The window system gave the focus to the window that was clicked; take it back even when
   // the modal form is still the active one here.
-  pendingFocus_ = surface;
-  pendingFocusTime_ = backend_->NowMs();
-  backend_->Focus(surface);
+  AskFocus(surface);
 }
 
 TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
@@ -458,10 +462,19 @@ void TApplication::FocusChanged(SurfaceId surface, bool focused) {
   TCustomForm* form = FormOfSurface(surface);
   // While a focus request of ours settles, the window system's reports only confirm it.
   if (pendingFocus_ != 0 && backend_->NowMs() - pendingFocusTime_ < kFocusSettleMs) {
-    if (focused && surface == pendingFocus_) pendingFocus_ = 0;
+    if (focused && surface == pendingFocus_) {
+      pendingFocus_ = 0;
+      overtakenFocus_ = 0;
+    } else if (focused && surface == overtakenFocus_) {
+      // A window manager carried out our earlier request after the later one (one that judges
+      // a request by the focus it last saw drops the later as done already): ask again.
+      overtakenFocus_ = 0;
+      backend_->Focus(pendingFocus_);
+    }
     return;
   }
   pendingFocus_ = 0;
+  overtakenFocus_ = 0;
   if (focused) {
     if (form == nullptr || !form->Visible()) return;
     if (Blocked(*form)) {

@@ -139,6 +139,8 @@ class TApplication : public TComponent, private BackendSink {
   void ReturnToModalForm();
   // Makes form the active one here and tells the forms; whether form is active afterwards.
   bool NoteActiveForm(TCustomForm* form);
+  // Asks the window system for the focus on surface, and notes the request until it settles.
+  void AskFocus(SurfaceId surface);
 
   std::unique_ptr<Backend> backend_;
   TScreen screen_;
@@ -161,6 +163,8 @@ class TApplication : public TComponent, private BackendSink {
   TPoint lastPressPoint_;
   SurfaceId pendingFocus_ = 0;
   int64_t pendingFocusTime_ = 0;
+  // The request pendingFocus_ took over from while that one was still settling.
+  SurfaceId overtakenFocus_ = 0;
   struct IdleWork {
     TComponent* owner;
     std::function<void()> work;

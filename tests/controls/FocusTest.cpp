@@ -251,6 +251,24 @@ TEST_F(ActivationTest, TheFocusTheWindowSystemGivesIsNotAskedForAgain) {
   EXPECT_EQ(backend_->FocusRequests().size(), asked);
 }
 
+// Two requests in quick succession (a popup activated, then the main window): a window manager
+// that carries out the earlier one last has it wrong, and the later is asked for again.
+TEST_F(ActivationTest, AnEarlierFocusRequestCarriedOutLastIsOvertakenAgain) {
+  backend_->HoldFocusRequests(true);
+  tool_->Show();
+  tool_->SetFocus();
+  Idle();
+  form_->SetFocus();
+  Idle();
+  ASSERT_EQ(backend_->FocusRequests().back(), form_->Surface());
+  const size_t asked = backend_->FocusRequests().size();
+  backend_->FocusSurface(tool_->Surface());
+  Idle();
+  ASSERT_EQ(backend_->FocusRequests().size(), asked + 1);
+  EXPECT_EQ(backend_->FocusRequests().back(), form_->Surface());
+  EXPECT_TRUE(form_->Active());
+}
+
 TEST_F(ActivationTest, AControlFocusedAsItsFormActivatesKeepsTheFocus) {
   tool_->Show();
   auto* no = static_cast<TButton*>(tool_->FindComponent("No"));

@@ -238,6 +238,7 @@ void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }
 
 void HeadlessBackend::Focus(SurfaceId surface) {
   focusRequests_.push_back(surface);
+  if (focusHeld_) return;
   if (surfaces_.count(surface) == 0 || !surfaces_.at(surface).visible) return;
   FocusSurface(surface);
 }

@@ -67,6 +67,9 @@ class HeadlessBackend : public Backend {
   SurfaceId Focused() const { return focused_; }
   // The surfaces the program asked to focus, in order.
   const std::vector<SurfaceId>& FocusRequests() const { return focusRequests_; }
+  // While held, focus requests are noted and not carried out, as by a window manager busy
+  // elsewhere; the test moves the focus with FocusSurface as that manager would.
+  void HoldFocusRequests(bool held) { focusHeld_ = held; }
   // The surface whose inside is under a screen point, or 0: also 0 where the topmost window
   // there shows its frame, which the window manager owns.
   SurfaceId SurfaceAt(TPoint screen) const;
@@ -116,6 +119,7 @@ class HeadlessBackend : public Backend {
   SurfaceId nextId_ = 1;
   SurfaceId focused_ = 0;
   std::vector<SurfaceId> focusRequests_;
+  bool focusHeld_ = false;
   SurfaceId grab_ = 0;
   TSize screen_{1024, 768};
   TPoint pointer_{-1, -1};
