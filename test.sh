@@ -12,9 +12,10 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DBOARDAID_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # A failing case gets one more try: on a machine loaded far past its cores, a desktop case
-  # still fails now and then (under metacity a stale activation of a popup can win over a
-  # click on the main window; causes not all found yet). A fault that holds fails both tries.
+  # A failing case gets one more try: on a machine loaded past its cores, about one desktop
+  # case in two hundred still fails (a menu key lost while the focus falls back from a closed
+  # popup, a click on a drop-down list that changes nothing, a popup unmapped when xfwm4 is
+  # killed; causes not found yet). A fault that holds fails both tries.
   ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:2
 }
 
