@@ -235,11 +235,17 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   if (desktop.manager == nullptr) return "";
   const std::string manager = desktop.manager->name;
   if (desktop.arrival == Arrival::KilledAndRestarted &&
-      (program != "BoardAidPick.exe" || manager == "metacity")) {
+      (program != "BoardAidPick.exe" || manager == "metacity" || manager == "mutter")) {
     return "open fault: after the window manager is killed and started again, now and then "
            "a menu does not drop down from the keyboard although the main window has the "
            "focus, or a click on the main window does not reach it or does not activate it; "
            "not yet understood";
+  }
+  if (manager == "mutter" && program != "BoardAidPick.exe") {
+    return "open fault: under mutter, with other tests beside it, about one run in three the "
+           "click on 8X in the Baud Multiplier's combo box list closes the list without choosing "
+           "(the list is where the click lands, and the program holds the pointer); seen rarely "
+           "under metacity too; not yet understood";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
     return "open fault: when metacity comes after the program and maximises the main window "
