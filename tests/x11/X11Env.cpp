@@ -87,7 +87,9 @@ std::vector<std::string> MutterCommand(const std::string& folder) {
       WriteFile(folder + "/ready.sh", "#!/bin/sh\ntouch " + folder + "/" + kReadyFile +
                                           "\nexec tail --pid=$PPID -f /dev/null\n");
   std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-  return {"mutter", "--x11", "--sm-disable", script};
+  // Its settings stay in memory: through the session bus they would be written to the
+  // user's own settings and outlive the test.
+  return {"env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--sm-disable", script};
 }
 
 // Starts a program that writes one line to the descriptor it is given once it is ready (the
