@@ -245,9 +245,9 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   }
   if (manager == "mutter" && program != "BoardAidPick.exe") {
     return "open fault: under mutter, with other tests beside it, about one run in three the "
-           "click on 8X in the Baud Multiplier's combo box list closes the list without choosing "
-           "(the list is where the click lands, and the program holds the pointer); seen rarely "
-           "under metacity too; not yet understood";
+           "click on 8X in the Baud Multiplier's combo box list closes the list without choosing, "
+           "although the list is above the popup and the pointer over it, and the program holds "
+           "the pointer; seen rarely under metacity too; not yet understood";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
     return "open fault: when metacity comes after the program and maximises the main window "
