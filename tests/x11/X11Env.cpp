@@ -245,9 +245,10 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   }
   if (manager == "mutter" && program != "BoardAidPick.exe") {
     return "open fault: under mutter, with other tests beside it, about one run in three the "
-           "click on 8X in the Baud Multiplier's combo box list closes the list without choosing, "
-           "although the list is above the popup and the pointer over it, and the program holds "
-           "the pointer; seen rarely under metacity too; not yet understood";
+           "screen still shows 1X after a click on 8X in the Baud Multiplier's combo box list: "
+           "the program gets the click on the list's second row, closes the list and paints the "
+           "combo box's row again; whether the choice or mutter's compositing is lost is not "
+           "known yet (seen rarely under metacity too)";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
     return "open fault: when metacity comes after the program and maximises the main window "
