@@ -245,10 +245,10 @@ std::string OpenFault(const Desktop& desktop, const std::string& program) {
   }
   if (manager == "mutter" && program != "BoardAidPick.exe") {
     return "open fault: under mutter, with other tests beside it, about one run in three the "
-           "screen still shows 1X after a click on 8X in the Baud Multiplier's combo box list: "
-           "the program gets the click on the list's second row, closes the list and paints the "
-           "combo box's row again; whether the choice or mutter's compositing is lost is not "
-           "known yet (seen rarely under metacity too)";
+           "screen still shows the cap on the right pins 5 s after a click on 8X in the Baud "
+           "Multiplier's combo box list, while the popup's own pixels show it on the left pins: "
+           "the program chose and painted, mutter's composited screen did not follow; whether "
+           "we paint in a way mutter misses is not known yet";
   }
   if (manager == "metacity" && desktop.arrival == Arrival::AfterTheProgram) {
     return "open fault: when metacity comes after the program and maximises the main window "
