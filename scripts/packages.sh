@@ -10,7 +10,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb xauth openbox xdotool
-  metacity i3-wm xfwm4 dbus-daemon  # other window managers the X11 tests run under; xfwm4 in a D-Bus session
+  metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )

@@ -83,6 +83,19 @@ std::vector<std::string> Xfwm4Command(const std::string&) {
   return {"xfwm4", "--compositor=off", "--sm-client-disable"};
 }
 
+// mutter runs the program it is given once it manages windows, and ends when that program ends:
+// the script makes the file and then waits for mutter. A script rather than "-- sh -c" keeps
+// the command free of a "--", so that an option added after it still reaches mutter.
+std::vector<std::string> MutterCommand(const std::string& folder) {
+  const std::string script =
+      WriteFile(folder + "/ready.sh", "#!/bin/sh\ntouch " + folder + "/" + kReadyFile +
+                                          "\nexec tail --pid=$PPID -f /dev/null\n");
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  // Its settings stay in memory: through the session bus they would be written to the
+  // user's own settings and outlive the test.
+  return {"env", "GSETTINGS_BACKEND=memory", "mutter", "--x11", "--sm-disable", script};
+}
+
 // Starts a program that writes one line to the descriptor it is given once it is ready (the
 // number in its arguments), and returns that line, or an empty string when none came in time.
 std::string StartAndReadFirstLine(ChildProcess& child,
@@ -175,6 +188,7 @@ const std::vector<WindowManager>& WindowManagers() {
       {"metacity", "metacity", false, false, false, &MetacityCommand},
       {"i3", "i3", false, true, false, &I3Command},
       {"xfwm4", "xfwm4", true, false, false, &Xfwm4Command},
+      {"mutter", "mutter", true, false, true, &MutterCommand},
   };
   return managers;
 }

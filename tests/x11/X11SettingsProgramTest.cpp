@@ -215,7 +215,16 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(help, main); })) << "help below the main window";
 
   TRect helpContent = observer_->OnRoot(help);
-  Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12});
+  const TPoint start{helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12};
+  if (OnDesktop().arrival == Arrival::AfterTheProgram) {
+    // mutter, in its first moments over windows it took on, now and then keeps a click for
+    // itself: it never reaches the program (nor gives it the focus), and the next one does.
+    // Only a click the program read counts.
+    for (int tries = 0; tries < 3 && !ClickSeen(main, start); ++tries) {
+    }
+  } else {
+    Click(start);
+  }
   WindowId clock = observer_->WaitForShown("Baud Multiplier");
   EXPECT_NE(clock, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
   if (clock == 0) return 0;
