@@ -590,8 +590,8 @@ bool Observer::Click(TPoint p) const {
   return WaitFor([&] { return !ButtonHeld(1); });
 }
 
-int MaroonInLeftThird(const Observer& observer, TRect onScreen) {
-  auto shown = observer.Capture(observer.Root(), onScreen);
+int MaroonInLeftThird(const Observer& observer, WindowId window, TRect rect) {
+  auto shown = observer.Capture(window, rect);
   int count = 0;
   for (int y = 0; y < shown->Height(); ++y) {
     for (int x = 0; x < shown->Width() / 3; ++x) count += shown->Pixel(x, y) == 0x000080;

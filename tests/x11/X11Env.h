@@ -106,7 +106,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
 // The largest difference of two colours' channels (0x00BBGGRR).
 int Distance(uint32_t a, uint32_t b);
 
-
 struct Recorded {
   enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };
   Type type = kMoved;
@@ -207,8 +206,8 @@ class Observer {
   _XDisplay* display_;
 };
 
-// Pixels of a jumper cap's maroon in the left third of the rectangle on the screen.
-int MaroonInLeftThird(const Observer& observer, TRect onScreen);
+// Pixels of a jumper cap's maroon in the left third of the rectangle in window's pixels.
+int MaroonInLeftThird(const Observer& observer, WindowId window, TRect rect);
 
 class X11Test : public ::testing::Test {
  protected:

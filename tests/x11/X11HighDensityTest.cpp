@@ -162,7 +162,7 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
   const TRect jumper = Bounds(place.Left + kClockJumper.Left * kScale,
                               place.Top + kClockJumper.Top * kScale, kClockJumper.Width() * kScale,
                               kClockJumper.Height() * kScale);
-  const int maroonBefore = MaroonInLeftThird(*observer_, jumper);
+  const int maroonBefore = MaroonInLeftThird(*observer_, observer_->Root(), jumper);
   const auto before = DropDowns();
   Click({place.Left + (15 + 96 - 8) * kScale, place.Top + (20 + 10) * kScale});
   EXPECT_TRUE(WaitFor([&] {
@@ -170,7 +170,7 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
     return std::any_of(now.begin(), now.end(), [&](WindowId w) { return !before.count(w); });
   })) << "the combo box's list did not drop down";
   Click({place.Left + 40 * kScale, place.Top + (20 + 21 + 1 + 13 + 6) * kScale});
-  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, jumper) > maroonBefore; }))
+  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, observer_->Root(), jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
   Click({place.Left + (156 + 20) * kScale, place.Top + (124 + 12) * kScale});
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(popup); })) << "Done left it open";
