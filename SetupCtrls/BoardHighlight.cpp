@@ -220,30 +220,34 @@ void TBoardHighlight::RenderRing(TBitmap& image, int a, int b, bool bright, TCol
 }
 
 // The images hold the device pixels of the photograph beneath, and the ring is worked out for
-// each of them: on a high-density screen it is as smooth as the photograph.
+// each of them: on a high-density screen it is as smooth as the photograph. All three take the
+// photograph now; the first frame shows only the idle ring, so the other two are worked out
+// when the loop is idle or when first shown, whichever comes first.
 void TBoardHighlight::RenderImages() {
   const int scale = Canvas().Scale();
   TRect area{0, 0, Width(), Height()};
-  const int w = Width() * scale;
-  const int h = Height() * scale;
-  struct Appearance {
-    TBitmap& image;
-    bool bright;
-    float opacity;
-  };
-  Appearance appearances[] = {{idleImage_, false, idleOpacity_},
-                              {hotImage_, true, hotOpacity_},
-                              {litImage_, false, litOpacity_}};
-  for (Appearance& look : appearances) {
-    look.image.SetScale(scale);
-    look.image.SetSize(w, h);
-    look.image.Canvas().CopyRect(area, Canvas(), area);
-    RenderRing(look.image, w - 1, h - 1, look.bright, ringColor_, look.opacity);
+  for (TBitmap* image : {&idleImage_, &hotImage_, &litImage_}) {
+    image->SetScale(scale);
+    image->SetSize(Width() * scale, Height() * scale);
+    image->Canvas().CopyRect(area, Canvas(), area);
   }
+  RenderRing(idleImage_, idleImage_.Width() - 1, idleImage_.Height() - 1, false, ringColor_,
+             idleOpacity_);
+  otherLooksPending_ = true;
+}
+
+void TBoardHighlight::RenderOtherLooks() const {
+  if (!otherLooksPending_) return;
+  otherLooksPending_ = false;
+  RenderRing(hotImage_, hotImage_.Width() - 1, hotImage_.Height() - 1, true, ringColor_,
+             hotOpacity_);
+  RenderRing(litImage_, litImage_.Width() - 1, litImage_.Height() - 1, false, ringColor_,
+             litOpacity_);
 }
 
 void TBoardHighlight::Prepare() {
   RenderImages();
+  Application->WhenIdle(this, [this] { RenderOtherLooks(); });
   Application->WhenIdle(this, [this] { PrepareSparePopup(); });
   if (Parent() != nullptr && Parent()->ClassName() == "TBoardImage") {
     hostMenu_ = static_cast<TBoardImage*>(Parent())->Menu();
@@ -261,8 +265,8 @@ void TBoardHighlight::Paint() {
     Prepare();
     prepared_ = true;
   }
-  const TBitmap& image = (popupActive_ && lit_)   ? hotImage_
-                         : (popupActive_ != lit_) ? litImage_
+  const TBitmap& image = (popupActive_ && lit_)   ? HotImage()
+                         : (popupActive_ != lit_) ? LitImage()
                                                   : idleImage_;
   Canvas().Draw(0, 0, image);
 }

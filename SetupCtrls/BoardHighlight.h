@@ -44,8 +44,14 @@ class TBoardHighlight : public ui::TGraphicControl {
   float LitOpacity() const { return litOpacity_; }
   float HotOpacity() const { return hotOpacity_; }
   const ui::TBitmap& IdleImage() const { return idleImage_; }
-  const ui::TBitmap& LitImage() const { return litImage_; }
-  const ui::TBitmap& HotImage() const { return hotImage_; }
+  const ui::TBitmap& LitImage() const {
+    RenderOtherLooks();
+    return litImage_;
+  }
+  const ui::TBitmap& HotImage() const {
+    RenderOtherLooks();
+    return hotImage_;
+  }
 
   // Fires OnClick, then pins the popup.
   void Click() override;
@@ -82,6 +88,7 @@ class TBoardHighlight : public ui::TGraphicControl {
   void PointerEnter(ui::TMessage& message);
   void PointerLeave(ui::TMessage& message);
   void RenderImages();
+  void RenderOtherLooks() const;
   void Prepare();
   bool IsCompanion(const ui::TControl* control) const;
   // Visits the companions on the parent board image, by index as counted at the start.
@@ -97,8 +104,10 @@ class TBoardHighlight : public ui::TGraphicControl {
   const char* KindCaption() const;
 
   ui::TBitmap idleImage_;
-  ui::TBitmap hotImage_;
-  ui::TBitmap litImage_;
+  // Hold the photograph beneath until their rings are worked out, when first asked for.
+  mutable ui::TBitmap hotImage_;
+  mutable ui::TBitmap litImage_;
+  mutable bool otherLooksPending_ = false;
   float idleOpacity_ = 0;
   float hotOpacity_ = 0;
   float litOpacity_ = 0;

@@ -10,7 +10,10 @@
 //   click menu     a click on the menu bar's second entry -> its drop-down painted
 //
 // It also adds up the pixels of the main window put again after start-up in the first run (the
-// help window closed, the hovers, the menu), against the window's whole area.
+// help window closed, the hovers, the menu), against the window's whole area, step by step:
+// how many puts, the largest single one, and how many covered the whole window. With raw
+// rectangles XDamage reports each drawing request on its own, so a put of the whole window is
+// one rectangle of the window's size.
 //
 //   interaction_bench [--tries N] --title MAIN_TITLE --image WxH --ring X,Y -- COMMAND...
 //
@@ -56,6 +59,15 @@ struct Options {
   std::vector<std::string> command;
 };
 
+// The main window's damage during one step of the run.
+struct Tally {
+  const char* step;
+  long pixels = 0;
+  long largest = 0;
+  int puts = 0;
+  int whole = 0;
+};
+
 struct Landing {
   Window window;
   XRectangle area;
@@ -89,12 +101,17 @@ class Watcher {
     }
   }
 
-  // Damage on this window is added up from now on.
-  void CountDamage(Window window) {
+  // Damage on this window, of width x height, is added up from now on, under step.
+  void CountDamage(Window window, int width, int height, const char* step) {
     countedWindow_ = window;
-    counted_ = 0;
+    countedWidth_ = width;
+    countedHeight_ = height;
+    tallies_.clear();
+    CountAs(step);
   }
-  long Counted() const { return counted_; }
+  // Damage from now on counts under step.
+  void CountAs(const char* step) { tallies_.push_back({step}); }
+  const std::vector<Tally>& Tallies() const { return tallies_; }
 
   // Waits up to ms for damage that accept takes; handles every other event meanwhile.
   std::optional<Landing> AwaitDamage(const std::function<bool(const Landing&)>& accept, int ms) {
@@ -104,9 +121,7 @@ class Watcher {
         XEvent event;
         XNextEvent(display_, &event);
         auto damage = Take(event);
-        if (damage && damage->window == countedWindow_) {
-          counted_ += long{damage->area.width} * damage->area.height;
-        }
+        if (damage && damage->window == countedWindow_) Count(damage->area);
         if (damage && accept(*damage)) return damage;
       }
       int left = static_cast<int>(Ms(Clock::now(), deadline));
@@ -137,6 +152,19 @@ class Watcher {
   }
 
  private:
+  void Count(const XRectangle& area) {
+    if (tallies_.empty()) return;
+    Tally& t = tallies_.back();
+    const long pixels = long{area.width} * area.height;
+    t.pixels += pixels;
+    t.largest = std::max(t.largest, pixels);
+    ++t.puts;
+    if (area.x == 0 && area.y == 0 && area.width == countedWidth_ &&
+        area.height == countedHeight_) {
+      ++t.whole;
+    }
+  }
+
   void Watch(Window window) {
     if (damages_.count(window) != 0) return;
     XSelectInput(display_, window, SubstructureNotifyMask);
@@ -165,7 +193,9 @@ class Watcher {
   std::map<Window, Damage> damages_;
   std::map<Window, std::string> classes_;
   Window countedWindow_ = None;
-  long counted_ = 0;
+  int countedWidth_ = 0;
+  int countedHeight_ = 0;
+  std::vector<Tally> tallies_;
 };
 
 struct Program {
@@ -377,7 +407,9 @@ std::optional<Window> Launch(Display* display, Watcher& w, const Options& o, Pro
   Window help = AwaitWindow(display, "Instructions for Settings utility");
   if (main == None || help == None) return std::nullopt;
   w.WatchTree(DefaultRootWindow(display));
-  w.CountDamage(main);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, main, &a)) return std::nullopt;
+  w.CountDamage(main, a.width, a.height, "help window closed");
   CloseWindow(display, help);
   w.AwaitQuiet();
   return main;
@@ -449,7 +481,7 @@ int main(int argc, char** argv) {
   Series menu{"click menu -> drop-down", {}, 0};
   int failedStarts = 0;
   long mainArea = 0;
-  long counted = 0;
+  std::vector<Tally> tallies;
 
   // The first hover happens once per start: a fresh program for each try.
   for (int t = 0; t < o.tries; ++t) {
@@ -464,26 +496,40 @@ int main(int argc, char** argv) {
     Geometry g = Measure(display, *main, o);
     XWindowAttributes a;
     if (XGetWindowAttributes(display, *main, &a)) mainArea = long{a.width} * a.height;
+    w.CountAs("first hover");
     Hover(display, w, *main, g, firstHover, firstPopup);
     w.AwaitQuiet();
     if (t == 0) {
       // Later hovers and the menu in the first run.
       Leave(display, w, *main, g);
+      w.CountAs("later hovers");
       for (int k = 0; k < o.tries; ++k) {
         Hover(display, w, *main, g, hover, popup);
         w.AwaitQuiet();
         Leave(display, w, *main, g);
       }
+      w.CountAs("menu clicks, Escape");
       for (int k = 0; k < o.tries; ++k) ClickMenu(display, w, *main, g, menu);
-      counted = w.Counted();
+      tallies = w.Tallies();
     }
     Stop(p);
   }
   std::printf("| reaction | tries | median, ms | worst, ms | missed |\n|---|---:|---:|---:|---:|\n");
   for (const Series* s : {&firstHover, &firstPopup, &hover, &popup, &menu}) Print(*s);
-  std::printf("main window pixels put again after start-up in the first run: %ld "
-              "(the window has %ld)\n",
-              counted, mainArea);
+  std::printf("\nMain window pixels put again after start-up in the first run (the window has "
+              "%ld):\n\n| step | puts | pixels | largest put | whole-window puts |\n"
+              "|---|---:|---:|---:|---:|\n",
+              mainArea);
+  Tally all{"all"};
+  for (const Tally& t : tallies) {
+    std::printf("| %s | %d | %ld | %ld | %d |\n", t.step, t.puts, t.pixels, t.largest, t.whole);
+    all.puts += t.puts;
+    all.pixels += t.pixels;
+    all.largest = std::max(all.largest, t.largest);
+    all.whole += t.whole;
+  }
+  std::printf("| %s | %d | %ld | %ld | %d |\n", all.step, all.puts, all.pixels, all.largest,
+              all.whole);
   if (failedStarts > 0) std::printf("(%d starts showed no window)\n", failedStarts);
   XCloseDisplay(display);
   return failedStarts > 0 ? 1 : 0;

@@ -19,7 +19,8 @@
 # menu-bar strip, with Xlib and libjpeg-turbo alone; each program's ratio is taken within each
 # round, and the table gives their median and range.
 # Interaction (bench/InteractionBench.cpp) drives BoardAidFull with XTest and watches its pixels
-# land with XDamage: first hover after start-up, later hovers, and a click on the menu bar.
+# land with XDamage: first hover after start-up, later hovers, and a click on the menu bar, and
+# the main window's puts after start-up step by step (the largest, and those of the whole window).
 # The machine's load is printed with each table: the figures mean little on a busy machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -210,6 +210,8 @@ class TControl : public TComponent {
   virtual void FontChanged() { Invalidate(); }
   virtual void ColorChanged() { Invalidate(); }
   virtual void VisibleChanged() {}
+  // Whether the control is drawing itself right now (TWinControl::PaintTree).
+  virtual bool PaintingItself() const { return false; }
   virtual void EnabledChanged() { Invalidate(); }
   void Loaded() override;
 

@@ -134,6 +134,7 @@ class TCustomForm : public TWinControl {
   void EnsureSurface();
   void PlaceByPosition(TSize screen);
   void PlaceOnShow();
+  void PrepareScreenPixels();
   void SyncSurface();
   void FitBitmap();
   void PaintArea(const TRect& area);

@@ -190,7 +190,8 @@ void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) 
   if (own.IsEmpty()) return;
   // A control that moves or resizes itself while painting is painted again where it now is;
   // its children must find it there.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  constexpr int kAttempts = 3;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
     TRect before = BoundsRect();
     if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
     canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
@@ -204,6 +205,10 @@ void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) 
     if (BoundsRect() == before) break;
     origin = {origin.X + Left() - before.Left, origin.Y + Top() - before.Top};
     own = ClientRect().Offset(origin.X, origin.Y).Intersect(clip);
+    // Moving, it left its new place to this paint (SetBounds), which covers only own, and
+    // after the last attempt not even that. Its old place was invalidated.
+    const TRect now = SurfaceRect();
+    if (attempt + 1 == kAttempts || now.Intersect(own) != now) Invalidate();
     if (own.IsEmpty()) return;
   }
   for (size_t i = 0; i < graphicControls_.size(); ++i) {

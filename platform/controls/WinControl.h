@@ -71,6 +71,7 @@ class TWinControl : public TControl, public TMessageTarget {
   virtual void DoExit();
   void VisibleChanged() override;
   void Resize() override;
+  bool PaintingItself() const override { return painting_; }
 
  private:
   friend class TControl;

@@ -1,6 +1,7 @@
 #include "graphics/Canvas.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -119,6 +120,21 @@ std::vector<int> NearestSamples(int first, int last, int targetSize, int sourceS
     samples.push_back(s >= 0 && s < limit ? static_cast<int>(s) : -1);
   }
   return samples;
+}
+
+// Copies the blue, green and red bytes of count pixels; the fourth byte of each target pixel
+// stays as it was.
+void CopyColours(uint8_t* to, const uint8_t* from, size_t count) {
+  constexpr uint32_t kColourBytes =
+      std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t colour = 0;
+    uint32_t kept = 0;
+    std::memcpy(&colour, from + 4 * i, 4);
+    std::memcpy(&kept, to + 4 * i, 4);
+    kept = (kept & ~kColourBytes) | (colour & kColourBytes);
+    std::memcpy(to + 4 * i, &kept, 4);
+  }
 }
 
 // Where a target pixel's centre falls between two source pixels: weight (0..256) of the second.
@@ -398,10 +414,20 @@ void TCanvas::StretchDevice(const TRect& dest, const TBitmap& bitmap, const TRec
     copy.Assign(bitmap);
     source = &copy;
   }
+  // At one source pixel per target pixel across, as a photograph drawn at its own size is,
+  // each row is one run that the compiler can copy many pixels at a time.
+  const bool oneToOne =
+      !transparentColor && !columns.empty() && columns.front() >= 0 &&
+      std::adjacent_find(columns.begin(), columns.end(),
+                         [](int left, int right) { return right != left + 1; }) == columns.end();
   for (size_t r = 0; r < rows.size(); ++r) {
     if (rows[r] < 0) continue;
     const uint8_t* from = source->ScanLine(rows[r]);
     uint8_t* to = TargetPixel(area.Left, area.Top + static_cast<int>(r));
+    if (oneToOne) {
+      CopyColours(to, from + 4 * static_cast<size_t>(columns.front()), columns.size());
+      continue;
+    }
     for (size_t c = 0; c < columns.size(); ++c) {
       if (columns[c] < 0) continue;
       const uint8_t* pixel = from + 4 * static_cast<size_t>(columns[c]);

@@ -201,6 +201,41 @@ TEST_F(BoardViewTest, FirstPaintCapturesThePhotographAndShowsTheIdleRing) {
   EXPECT_EQ(ring->Canvas().Pixel(32, 32), 0x001414u);
 }
 
+// The first frame needs only the idle ring; the lit and hot rings are worked out later, when
+// the loop is idle or when first shown, but over the photograph the first paint found, even
+// once the photograph beneath has changed.
+class RingLooks : public BoardViewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RingLooks, LitAndHotRingsLieOverThePhotographOfTheFirstPaint) {
+  const bool idleFirst = GetParam();
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(10, 10, 65, 65));
+  form_->Show();
+  form_->Update();
+  ASSERT_TRUE(ring->Prepared());
+  if (idleFirst) Idle();
+  image_->Picture()->SetGraphic(SolidBitmap(400, 300, 0xFFFFFF).get());
+  Idle();
+  for (bool hot : {false, true}) {
+    auto expected = SolidBitmap(65, 65, 0x000000);
+    TBoardHighlight::RenderRing(*expected, 64, 64, hot, ring->RingColor(),
+                                hot ? ring->HotOpacity() : ring->LitOpacity());
+    // Asked twice: a ring is blended onto its image once.
+    for (int ask = 0; ask < 2; ++ask) {
+      const TBitmap& look = hot ? ring->HotImage() : ring->LitImage();
+      int differing = 0;
+      for (int y = 0; y < 65; ++y) {
+        for (int x = 0; x < 65; ++x) differing += look.Pixel(x, y) != expected->Pixel(x, y);
+      }
+      EXPECT_EQ(differing, 0) << (hot ? "hot" : "lit") << ", ask " << ask;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BoardViewTest, RingLooks, ::testing::Values(false, true),
+                         [](const auto& test) {
+                           return std::string(test.param ? "AfterIdle" : "BeforeIdle");
+                         });
+
 // On a screen of scale 2 the ring images hold the device pixels of the photograph, and the
 // ring is worked out for every one of them.
 class ScaledBoardViewTest : public BoardViewTest {

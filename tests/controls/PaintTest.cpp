@@ -22,6 +22,19 @@ class TCentring : public TCustomPanel {
   }
 };
 
+// Moves itself to `to` whenever it paints anywhere else, and counts its paints.
+class TMover : public TCustomPanel {
+ public:
+  using TCustomPanel::TCustomPanel;
+  void Paint() override {
+    ++paints;
+    TCustomPanel::Paint();
+    if (to.X != Left() || to.Y != Top()) SetBounds(to.X, to.Y, Width(), Height());
+  }
+  TPoint to;
+  int paints = 0;
+};
+
 // Copies what lies under it at its first paint, as the highlight rings do.
 class TCapture : public TGraphicControl {
  public:
@@ -125,6 +138,37 @@ TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
   EXPECT_EQ(capture->captured & 0xFFFFFF, ColorToRGB(clRed));
   EXPECT_EQ(At(*image, {20, 20}), ColorToRGB(clRed));
   EXPECT_EQ(At(*form_, {1, 1}), ColorToRGB(clWhite));
+}
+
+TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice) {
+  auto* mover = new TMover(form_);
+  mover->SetParent(form_);
+  mover->SetBevelOuter(bvNone);
+  mover->SetColor(clRed);
+  mover->SetBounds(0, 0, 40, 40);
+  mover->to = {80, 50};
+  form_->Show();
+  Idle();
+  EXPECT_EQ(mover->paints, 2) << "once where it was, once where it moved to";
+  EXPECT_EQ(At(*mover, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(At(*form_, {20, 20}), ColorToRGB(clWhite));
+}
+
+TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedWhereItNowIs) {
+  auto* mover = new TMover(form_);
+  mover->SetParent(form_);
+  mover->SetBevelOuter(bvNone);
+  mover->SetColor(clRed);
+  mover->SetBounds(0, 0, 40, 40);
+  form_->Show();
+  Idle();
+  // Only its old place is painted when it moves, far from there.
+  mover->to = {150, 100};
+  mover->Invalidate();
+  Idle();
+  EXPECT_EQ(mover->Left(), 150);
+  EXPECT_EQ(At(*mover, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(At(*form_, {20, 20}), ColorToRGB(clWhite));
 }
 
 TEST_F(PaintTest, PresentedPixelsReachTheScreen) {

@@ -121,6 +121,32 @@ TEST(Canvas, CopyRectWithinOneBitmapReadsBeforeWriting) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(strip.Pixel(x, 0), ColorToRGB(expected[x])) << x;
 }
 
+// At its own size a row is copied as one run: colours from the source, from its column on, and
+// the fourth byte of each target pixel as it was, as every other drawing leaves it.
+TEST(Canvas, CopyAtOwnSizeTakesColoursFromTheSourceColumnAndKeepsTheFourthByte) {
+  TBitmap source;
+  source.SetSize(6, 2);
+  TBitmap target;
+  target.SetSize(5, 2);
+  for (int y = 0; y < 2; ++y) {
+    uint8_t* from = source.ScanLine(y);
+    uint8_t* to = target.ScanLine(y);
+    for (int i = 0; i < 6 * 4; ++i) from[i] = static_cast<uint8_t>(10 * y + i);
+    for (int i = 0; i < 5 * 4; ++i) to[i] = static_cast<uint8_t>(200 + i);
+  }
+  target.Canvas().CopyRect(Rect(1, 0, 4, 2), source.Canvas(), Rect(2, 0, 5, 2));
+  for (int y = 0; y < 2; ++y) {
+    const uint8_t* to = target.ScanLine(y);
+    for (int x = 0; x < 5; ++x) {
+      for (int b = 0; b < 4; ++b) {
+        const bool copied = x >= 1 && x <= 3 && b < 3;
+        const int expected = copied ? 10 * y + 4 * (x + 1) + b : 200 + 4 * x + b;
+        EXPECT_EQ(to[4 * x + b], expected) << x << "," << y << " byte " << b;
+      }
+    }
+  }
+}
+
 // A 2 x 2 picture of four colours, scaled into a square of the given side.
 struct ScaleCase {
   const char* name;
