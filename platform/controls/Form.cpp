@@ -6,7 +6,6 @@
 #include "controls/Application.h"
 #include "controls/MenuBar.h"
 #include "controls/Menus.h"
-#include "graphics/PixelMemory.h"
 
 namespace ui {
 
@@ -113,7 +112,6 @@ void TCustomForm::SetWindowState(TWindowState value) {
   if (windowState_ == value) return;
   TWindowState old = windowState_;
   windowState_ = value;
-  if (value == wsMaximized && !Visible() && Application != nullptr) PrepareScreenPixels();
   if (!Visible() || InState(csLoading)) return;
   if (value == wsMaximized) {
     restoredBounds_ = BoundsRect();
@@ -151,16 +149,6 @@ SurfaceKind TCustomForm::SurfaceKindForForm() const {
     case bsDialog: return SurfaceKind::Dialog;
     default: return SurfaceKind::Normal;
   }
-}
-
-// A form to be shown maximised needs pixels for the whole screen at its first paint; they are
-// made ready meanwhile, while the program reads its forms and sets up its fonts.
-void TCustomForm::PrepareScreenPixels() {
-  Backend& backend = Application->GetBackend();
-  const TSize screen = backend.ScreenSize();
-  const auto scale = static_cast<size_t>(backend.Scale());
-  PrepareSharedPixels(static_cast<size_t>(std::max(screen.cx, 0)) * scale *
-                      static_cast<size_t>(std::max(screen.cy, 0)) * scale * 4);
 }
 
 FrameExtents TCustomForm::Extents() const {

@@ -134,7 +134,6 @@ class TCustomForm : public TWinControl {
   void EnsureSurface();
   void PlaceByPosition(TSize screen);
   void PlaceOnShow();
-  void PrepareScreenPixels();
   void SyncSurface();
   void FitBitmap();
   void PaintArea(const TRect& area);

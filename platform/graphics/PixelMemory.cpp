@@ -4,10 +4,7 @@
 #include <sys/mman.h>
 #include <sys/shm.h>
 
-#include <future>
-#include <mutex>
 #include <new>
-#include <system_error>
 
 #include "core/Sanitizers.h"
 
@@ -62,51 +59,6 @@ uint8_t* AttachNewSegment(size_t bytes, int& id) {
   return static_cast<uint8_t*>(address);
 }
 
-// A shared block made ahead on a thread; null block: none could be made.
-struct SharedBlock {
-  uint8_t* block = nullptr;
-  int id = -1;
-  size_t bytes = 0;
-};
-
-class PreparedBlock {
- public:
-  static PreparedBlock& Instance() {
-    static PreparedBlock prepared;
-    return prepared;
-  }
-
-  void Start(size_t bytes) {
-    std::lock_guard guard(lock_);
-    if (making_.valid() || made_.block != nullptr) return;
-    try {
-      making_ = std::async(std::launch::async, [bytes] {
-        SharedBlock made{nullptr, -1, bytes};
-        made.block = AttachNewSegment(bytes, made.id);
-        return made;
-      });
-    } catch (const std::system_error&) {
-      // No thread to spare: the block is made when it is needed, as without this.
-    }
-  }
-
-  // The block made ahead, waited for, when bytes needs more than half of it; else nothing,
-  // and it stays for a later call.
-  PixelBlock Take(size_t bytes) {
-    std::lock_guard guard(lock_);
-    if (making_.valid()) made_ = making_.get();
-    if (made_.block == nullptr || bytes > made_.bytes || bytes <= made_.bytes / 2) return {};
-    PixelBlock taken(made_.block, PixelRelease{made_.bytes, made_.id});
-    made_ = {};
-    return taken;
-  }
-
- private:
-  std::mutex lock_;
-  std::future<SharedBlock> making_;
-  SharedBlock made_;
-};
-
 }  // namespace
 
 void PixelRelease::operator()(uint8_t* block) const {
@@ -128,16 +80,10 @@ PixelBlock AllocatePixels(size_t bytes) {
 PixelBlock AllocateSharedPixels(size_t bytes) {
   // A small window's pixels go through the socket as quickly, without a segment of their own
   // for the window system to attach first.
-  if (!kShareBlocks || bytes < kSharedFrom) return AllocatePixels(bytes);
-  if (PixelBlock prepared = PreparedBlock::Instance().Take(bytes)) return prepared;
   int id = -1;
-  uint8_t* block = AttachNewSegment(bytes, id);
+  uint8_t* block = kShareBlocks && bytes >= kSharedFrom ? AttachNewSegment(bytes, id) : nullptr;
   if (block == nullptr) return AllocatePixels(bytes);
   return PixelBlock(block, PixelRelease{bytes, id});
-}
-
-void PrepareSharedPixels(size_t bytes) {
-  if (kShareBlocks && bytes >= kSharedFrom) PreparedBlock::Instance().Start(bytes);
 }
 
 PixelBlock AdoptPixels(std::unique_ptr<uint8_t[]> block) {

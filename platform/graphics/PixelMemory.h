@@ -28,13 +28,6 @@ PixelBlock AllocatePixels(size_t bytes);
 // when it is small or the system has no segment to give.
 PixelBlock AllocateSharedPixels(size_t bytes);
 
-// Starts making a shared block of bytes on a thread of its own, for the first
-// AllocateSharedPixels that needs more than half of it: the pixels of a window that will be
-// shown maximised are ready by its first paint, made while the program is still reading its
-// forms and waiting for its fonts. Does nothing when such a block would not be shared, or when
-// a block is being made ahead already.
-void PrepareSharedPixels(size_t bytes);
-
 // Takes over a block that came from new[].
 PixelBlock AdoptPixels(std::unique_ptr<uint8_t[]> block);
 

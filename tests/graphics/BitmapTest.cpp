@@ -7,7 +7,6 @@
 #include "core/Sanitizers.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "graphics/PixelMemory.h"
 #include "PixelArt.h"
 
 namespace ui {
@@ -210,34 +209,6 @@ TEST(Bitmap, SharedPixelsKeepTheirSegmentThroughSmallResizes) {
   TBitmap ordinary;
   ordinary.Reallocate(1280, 1000);
   EXPECT_EQ(ordinary.SharedMemoryId(), -1);
-}
-
-// The pixels of a window to be shown maximised are made ahead, screen-sized: the first shared
-// bitmap that needs more than half of them takes them; a smaller one before it, and the next
-// one, get their own. A bitmap on the block made ahead grows to the screen's size in place.
-TEST(Bitmap, SharedPixelsMadeAheadGoToTheFirstBitmapTheySuit) {
-#ifdef UI_ADDRESS_SANITIZER
-  GTEST_SKIP() << "under the address sanitizer every block comes from the heap";
-#endif
-  PrepareSharedPixels(size_t{1280} * 1024 * 4);
-  TBitmap small;
-  small.SetShared(true);
-  small.Reallocate(600, 500);
-  TBitmap window;
-  window.SetShared(true);
-  window.Reallocate(1280, 1005);
-  TBitmap next;
-  next.SetShared(true);
-  next.Reallocate(1280, 1005);
-  for (TBitmap* bitmap : {&small, &window, &next}) ASSERT_GE(bitmap->SharedMemoryId(), 0);
-  const int windowId = window.SharedMemoryId();
-  window.Reallocate(1280, 1024);
-  EXPECT_EQ(window.SharedMemoryId(), windowId);
-  window.SetPixel(1279, 1023, 0x123456);
-  EXPECT_EQ(window.Pixel(1279, 1023), 0x123456u);
-  const int nextId = next.SharedMemoryId();
-  next.Reallocate(1280, 1024);
-  EXPECT_NE(next.SharedMemoryId(), nextId);
 }
 
 TEST(Bitmap, AssignCopiesSizeAndPixels) {
