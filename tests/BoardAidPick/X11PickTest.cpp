@@ -150,22 +150,6 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     return 0;
   }
   bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
-  // The time of the user's last input as the selector has told window managers.
-  std::vector<long> UserTime(WindowId window) const {
-    std::vector<long> holder = observer_->Longs(window, "_NET_WM_USER_TIME_WINDOW");
-    return observer_->Longs(holder.empty() ? window : static_cast<WindowId>(holder.front()),
-                            "_NET_WM_USER_TIME");
-  }
-  // The first click after a window manager came: mutter, in its first moments over windows it
-  // took on, now and then keeps a click for itself, and the next one reaches the program. Only
-  // a click the selector read (its user time moved) counts.
-  void FirstClick(WindowId window, TPoint client) {
-    for (int tries = 0; tries < 3; ++tries) {
-      const std::vector<long> before = UserTime(window);
-      Click(window, client, 1);
-      if (RunUntil([&] { return UserTime(window) != before; }, 5000)) return;
-    }
-  }
   // Brings the window manager in as the desktop has it arrive once the selector is up.
   void ArriveWindowManager(WindowId selector) {
     const Desktop& desktop = GetParam();
@@ -223,7 +207,10 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
 
   // BoardAidSlim.exe is not there: the window stays, panel raised, and one box says so.
   std::vector<WindowId> before = ShownWindows();
-  FirstClick(selector, kLowerPhotograph);
+  // The first click after a window manager came counts once the selector has read it.
+  const TRect inside = observer_->OnRoot(selector);
+  const TPoint lower{inside.Left + kLowerPhotograph.X, inside.Top + kLowerPhotograph.Y};
+  observer_->ClickRead(selector, lower, 3);
   const WindowId box = WaitForNewWindow(before);
   ASSERT_NE(box, 0u) << "no message box appeared";
   EXPECT_EQ(observer_->Text(box, "_NET_WM_NAME"), "Setup Selector");

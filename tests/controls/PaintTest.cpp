@@ -60,6 +60,15 @@ class PaintTest : public AppTest {
     return form_->SurfaceBitmap().Pixel(origin.X - formOrigin.X + offset.X + client.X,
                                         origin.Y - formOrigin.Y + offset.Y + client.Y);
   }
+  // A red 40 x 40 mover at the form's corner, not yet told where to go.
+  TMover* AddMover() {
+    auto* mover = new TMover(form_);
+    mover->SetParent(form_);
+    mover->SetBevelOuter(bvNone);
+    mover->SetColor(clRed);
+    mover->SetBounds(0, 0, 40, 40);
+    return mover;
+  }
   TForm* form_ = nullptr;
 };
 
@@ -141,11 +150,7 @@ TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
 }
 
 TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice) {
-  auto* mover = new TMover(form_);
-  mover->SetParent(form_);
-  mover->SetBevelOuter(bvNone);
-  mover->SetColor(clRed);
-  mover->SetBounds(0, 0, 40, 40);
+  TMover* mover = AddMover();
   mover->to = {80, 50};
   form_->Show();
   Idle();
@@ -155,11 +160,7 @@ TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice)
 }
 
 TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedWhereItNowIs) {
-  auto* mover = new TMover(form_);
-  mover->SetParent(form_);
-  mover->SetBevelOuter(bvNone);
-  mover->SetColor(clRed);
-  mover->SetBounds(0, 0, 40, 40);
+  TMover* mover = AddMover();
   form_->Show();
   Idle();
   // Only its old place is painted when it moves, far from there.

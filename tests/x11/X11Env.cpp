@@ -184,11 +184,11 @@ const WindowManager& Openbox() { return WindowManagers().front(); }
 
 const std::vector<WindowManager>& WindowManagers() {
   static const std::vector<WindowManager> managers{
-      {"openbox", "openbox", false, false, true, &OpenboxCommand},
-      {"metacity", "metacity", false, false, false, &MetacityCommand},
-      {"i3", "i3", false, true, false, &I3Command},
-      {"xfwm4", "xfwm4", true, false, false, &Xfwm4Command},
-      {"mutter", "mutter", true, false, true, &MutterCommand},
+      {"openbox", "openbox", false, false, true, false, &OpenboxCommand},
+      {"metacity", "metacity", false, false, false, false, &MetacityCommand},
+      {"i3", "i3", false, true, false, false, &I3Command},
+      {"xfwm4", "xfwm4", true, false, false, false, &Xfwm4Command},
+      {"mutter", "mutter", true, false, true, true, &MutterCommand},
   };
   return managers;
 }
@@ -588,6 +588,21 @@ bool Observer::Click(TPoint p) const {
   ButtonEvent(1, true, 1);
   ButtonEvent(1, false);
   return WaitFor([&] { return !ButtonHeld(1); });
+}
+
+std::vector<long> Observer::UserTime(WindowId window) const {
+  std::vector<long> holder = Longs(window, "_NET_WM_USER_TIME_WINDOW");
+  return Longs(holder.empty() ? window : static_cast<WindowId>(holder.front()),
+               "_NET_WM_USER_TIME");
+}
+
+bool Observer::ClickRead(WindowId window, TPoint p, int tries) const {
+  for (int attempt = 0; attempt < tries; ++attempt) {
+    const std::vector<long> before = UserTime(window);
+    Click(p);
+    if (WaitFor([&] { return UserTime(window) != before; })) return true;
+  }
+  return false;
 }
 
 int MaroonInLeftThird(const Observer& observer, WindowId window, TRect rect) {

@@ -76,6 +76,7 @@ struct WindowManager {
   bool needsSessionBus;  // it keeps its settings behind a D-Bus session service
   bool tiles;            // it sizes ordinary windows to its tiles
   bool saysReady;        // its command makes a file in its folder once it manages windows
+  bool composites;       // it shows windows through a compositor of its own
   std::vector<std::string> (*command)(const std::string& folder);
 };
 
@@ -190,6 +191,14 @@ class Observer {
   // returns once the server has taken the release where it was made (false if it never does):
   // a move before that would carry the release elsewhere.
   bool Click(TPoint p) const;
+  // The time of the last input a program read, as it has told window managers on window (or
+  // on the user-time window that window names).
+  std::vector<long> UserTime(WindowId window) const;
+  // Clicks p, up to tries times, until the program owning window has read a click there (its
+  // user time moves). mutter, in its first moments over windows it took on, now and then keeps
+  // a click for itself, and the next one reaches the program: so the first click after a
+  // manager came may take more than one try.
+  bool ClickRead(WindowId window, TPoint p, int tries = 1) const;
   void Type(unsigned long keysym, const std::vector<unsigned long>& modifiers = {}) const;
   // A client message to window, as a window manager sends WM_PROTOCOLS.
   void SendProtocol(WindowId window, const char* protocol) const;

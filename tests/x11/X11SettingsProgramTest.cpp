@@ -135,32 +135,11 @@ class X11SettingsProgramTest
       return std::all_of(now.begin(), now.end(), [&](WindowId w) { return before.count(w); });
     });
   }
-  // The time of the user's last input as the program has told window managers.
-  std::vector<long> UserTime(WindowId main) const {
-    std::vector<long> holder = observer_->Longs(main, "_NET_WM_USER_TIME_WINDOW");
-    return observer_->Longs(holder.empty() ? main : static_cast<WindowId>(holder.front()),
-                            "_NET_WM_USER_TIME");
-  }
-  // Clicks p and waits until the program has read the click: its user time moves.
-  bool ClickSeen(WindowId main, TPoint p) const {
-    const std::vector<long> before = UserTime(main);
-    Click(p);
-    return WaitFor([&] { return UserTime(main) != before; });
-  }
-  // mutter, in its first moments over windows it took on, now and then keeps a click for
-  // itself: it never reaches the program (nor gives it the focus), and the next one does.
-  // So the first click after a manager came counts once the program has read it.
-  bool FirstClickSeen(WindowId main, TPoint p) const {
-    for (int tries = 0; tries < 3; ++tries) {
-      if (ClickSeen(main, p)) return true;
-    }
-    return false;
-  }
   // Gives the main window the keyboard by a click on a spot of it that holds nothing.
   ::testing::AssertionResult ActivateMain(WindowId main, bool managerJustCame = false) const {
     TRect content = observer_->OnRoot(main);
     const TPoint spot{content.Right - 4, content.Bottom - 4};
-    if (!(managerJustCame ? FirstClickSeen(main, spot) : ClickSeen(main, spot))) {
+    if (!observer_->ClickRead(main, spot, managerJustCame ? 3 : 1)) {
       return ::testing::AssertionFailure() << "the program did not read the click";
     }
     if (!WaitFor([&] { return Focused(main); })) {
@@ -227,7 +206,7 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   TRect helpContent = observer_->OnRoot(help);
   const TPoint start{helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12};
   if (OnDesktop().arrival == Arrival::AfterTheProgram) {
-    FirstClickSeen(main, start);
+    observer_->ClickRead(main, start, 3);
   } else {
     Click(start);
   }
@@ -238,12 +217,11 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(clock, main); })) << "popup below the main window";
 
   TRect popup = observer_->OnRoot(clock);
-  // Under mutter, now and then the screen keeps showing the popup as it was before the list
-  // dropped down, while the window itself holds the new picture (captures of both showed it;
-  // whose fault that is is not known yet). There the window's own pixels tell whether the cap
-  // moved.
-  const bool ownPixels = std::string(OnDesktop().manager ? OnDesktop().manager->name : "") ==
-                         "mutter";
+  // A compositing manager keeps each window's own pixels apart from the screen, and mutter's
+  // screen now and then keeps showing the popup as it was before the list dropped down while
+  // the window itself holds the new picture (captures of both showed it; whose fault that is
+  // is not known yet). There the window's own pixels tell whether the cap moved.
+  const bool ownPixels = OnDesktop().manager != nullptr && OnDesktop().manager->composites;
   const WindowId shown = ownPixels ? clock : observer_->Root();
   const TPoint origin = ownPixels ? TPoint{0, 0} : TPoint{popup.Left, popup.Top};
   TRect jumper = Bounds(origin.X + c.clockJumper.Left, origin.Y + c.clockJumper.Top,
@@ -347,7 +325,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
     if (!popupOuter.Contains(ringSpot)) break;
   }
   ASSERT_FALSE(popupOuter.Contains(ringSpot)) << "the popup covers the whole ring";
-  EXPECT_TRUE(ClickSeen(main, ringSpot)) << "the program did not read the click";
+  EXPECT_TRUE(observer_->ClickRead(main, ringSpot)) << "the program did not read the click";
   const bool restarted = OnDesktop().arrival == Arrival::KilledAndRestarted;
   if (restarted) KillAndRestartWindowManager(main, term);
 
