@@ -712,19 +712,6 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
   return started;
 }
 
-bool X11Test::StartOtherWindowManager(ChildProcess& process,
-                                      const std::vector<std::string>& argv) {
-  process.Start(argv);
-  return RunUntil(
-      [&] {
-        std::vector<long> check = observer_->Longs(observer_->Root(), "_NET_SUPPORTING_WM_CHECK");
-        return check.size() == 1 &&
-               observer_->Longs(static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK") ==
-                   check;
-      },
-      kStartTimeoutMs);
-}
-
 void X11Test::TearDown() {
   backend_.reset();
   observer_.reset();

@@ -231,9 +231,6 @@ class X11Test : public ::testing::Test {
   }
   bool StartWindowManager(ChildProcess& process, const WindowManager& manager,
                           bool replace = false);
-  // Starts another window manager with this command line; returns once it manages windows
-  // (it names a live check window on the root).
-  bool StartOtherWindowManager(ChildProcess& process, const std::vector<std::string>& argv);
 
   // Runs the backend's loop until done() holds, for at most timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);

@@ -16,11 +16,14 @@
 namespace ui::test {
 namespace {
 
-// metacity with a session bus of its own, reading no settings a user (or another test run) has
-// stored: their defaults in memory.
-std::vector<std::string> MetacityInASessionOfItsOwn() {
-  return {"env", "GSETTINGS_BACKEND=memory", "dbus-run-session", "metacity"};
+// metacity as it starts by default, composited, with the test's own session bus (ended with
+// the test, with nothing it started left behind), reading no settings a user or another test
+// run has stored: their defaults in memory.
+std::vector<std::string> DefaultMetacityCommand(const std::string&) {
+  return {"env", "GSETTINGS_BACKEND=memory", "metacity"};
 }
+const WindowManager kDefaultMetacity{"metacity", "metacity", true, false, false, false,
+                                     &DefaultMetacityCommand};
 
 int Position(const std::vector<WindowId>& list, WindowId window) {
   auto it = std::find(list.begin(), list.end(), window);
@@ -143,11 +146,10 @@ TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {
 // back there when the user restores it. (openbox forgets the place of a window mapped
 // maximised; metacity, like most, keeps it.)
 TEST_F(X11WindowManagerTest, MaximisedWindowIsRestoredToItsOwnPlace) {
-  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
+  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-daemon")) {
     GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
   }
-  ASSERT_TRUE(StartOtherWindowManager(windowManager_, MetacityInASessionOfItsOwn()))
-      << "metacity did not start";
+  ASSERT_TRUE(StartWindowManager(windowManager_, kDefaultMetacity)) << "metacity did not start";
   ASSERT_TRUE(RunUntil([&] { return Framed(backend_->Extents(SurfaceKind::Normal)); }));
   SurfaceHints hints = Titled("Main");
   hints.maximized = true;
@@ -303,11 +305,10 @@ TEST_F(X11WindowManagerTest, OfferedFocusIsTaken) {
 // Under a window manager with focus-stealing prevention (metacity here), a window the program
 // opens right after the user's input, with that input's time, becomes the active one.
 TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocusStealingPrevention) {
-  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-run-session")) {
+  if (!ProgramInstalled("metacity") || !ProgramInstalled("dbus-daemon")) {
     GTEST_SKIP() << "metacity is not installed (packages metacity, dbus)";
   }
-  ASSERT_TRUE(StartOtherWindowManager(windowManager_, MetacityInASessionOfItsOwn()))
-      << "metacity did not start";
+  ASSERT_TRUE(StartWindowManager(windowManager_, kDefaultMetacity)) << "metacity did not start";
   WindowId main = 0, tool = 0;
   SurfaceId mainId = ShowSurface(Titled("Main"), Bounds(20, 60, 400, 300), &main);
   ASSERT_TRUE(RunUntil([&] { return observer_->TopLevelOf(main) != main; }));
