@@ -22,6 +22,7 @@
 #include "core/Sanitizers.h"
 #include "core/Types.h"
 #include "graphics/Font.h"
+#include "graphics/FontMatchCache.h"
 #include "graphics/FontSetUp.h"
 #include "graphics/FontSubstitutes.h"
 #include "graphics/Utf8.h"
@@ -74,23 +75,41 @@ struct AskedAhead {
   std::promise<FontMatch> answer;
 };
 
+// What a set-up thread does: ask fontconfig, and keep its answers for the next start when they
+// differ from those the cache gave.
+struct SetUpWork {
+  std::vector<AskedAhead> asked;
+  std::optional<FontMatchCache> cache;
+  std::vector<FontMatch> kept;  // the cache's answers this start used, if it used any
+};
+
+void KeepForNextStart(const SetUpWork& work, const std::vector<FontMatch>& found) {
+  if (!work.cache || found.size() != work.asked.size() || found == work.kept) return;
+  std::vector<FontRequest> requests;
+  for (const AskedAhead& a : work.asked) requests.push_back(a.request);
+  work.cache->Write(requests, found);
+}
+
 // The set-up thread: the only one that calls fontconfig until done is set. Each answer is
 // handed over as soon as it is found, so the first text waits for its own font only.
-void SetUpFontconfig(std::vector<AskedAhead> asked, std::promise<void> done) {
+void SetUpFontconfig(SetUpWork work, std::promise<void> done) {
   try {
     if (FcInit() != FcTrue) {
       throw EFontError("the font configuration could not be loaded: no text can be shown");
     }
-    for (AskedAhead& a : asked) {
+    std::vector<FontMatch> found;
+    for (AskedAhead& a : work.asked) {
       try {
-        a.answer.set_value(AskFontconfig(a.request.name, a.request.bold, a.request.italic));
+        found.push_back(AskFontconfig(a.request.name, a.request.bold, a.request.italic));
+        a.answer.set_value(found.back());
       } catch (...) {
         a.answer.set_exception(std::current_exception());
       }
     }
+    KeepForNextStart(work, found);
     done.set_value();
   } catch (...) {
-    for (AskedAhead& a : asked) a.answer.set_exception(std::current_exception());
+    for (AskedAhead& a : work.asked) a.answer.set_exception(std::current_exception());
     done.set_exception(std::current_exception());
   }
 }
@@ -104,26 +123,33 @@ class PendingSetUp {
     return setUp;
   }
 
+  // The thread looks names up in the table of stand-ins. Made before the set-up, the table is
+  // destroyed after it, when a program that ends early has waited for the thread.
+  PendingSetUp() { FontSubstitutes(); }
+
   void Start(std::vector<FontRequest> requests) {
     std::lock_guard guard(lock_);
     if (started_) return;
     started_ = true;
-    std::vector<AskedAhead> asked;
+    SetUpWork work;
+    work.cache = FontMatchCache::ForUser();
     for (FontRequest& r : requests) {
       MatchKey key{r.name, r.bold, r.italic};
       if (answers_.count(key) != 0) continue;
-      asked.push_back({std::move(r), {}});
-      answers_.emplace(std::move(key), asked.back().answer.get_future());
+      work.asked.push_back({std::move(r), {}});
+      answers_.emplace(std::move(key), work.asked.back().answer.get_future());
     }
-    std::promise<void> done;
-    done_ = done.get_future();
-    try {
-      thread_ = std::jthread(SetUpFontconfig, std::move(asked), std::move(done));
-    } catch (const std::system_error&) {
-      // No thread to spare: fontconfig starts when text is first measured, as without a set-up.
-      answers_.clear();
-      done_ = {};
-    }
+    if (TakeKeptAnswers(work)) return;
+    StartThread(std::move(work));
+  }
+
+  // fontconfig is asked what the cache answered at the start, now that nothing waits for it.
+  void Check() {
+    std::lock_guard guard(lock_);
+    if (!unchecked_) return;
+    SetUpWork work = std::move(*unchecked_);
+    unchecked_.reset();
+    StartThread(std::move(work));
   }
 
   // The set-up's answer for key, once it is there, or its error. For a key it was not asked,
@@ -137,9 +163,40 @@ class PendingSetUp {
   }
 
  private:
+  // The cache's answers, handed over at once, when it holds one for every request.
+  bool TakeKeptAnswers(SetUpWork& work) {
+    std::vector<FontRequest> requests;
+    for (const AskedAhead& a : work.asked) requests.push_back(a.request);
+    auto kept = work.cache ? work.cache->Read(requests) : std::nullopt;
+    if (!kept) return false;
+    for (size_t i = 0; i < kept->size(); ++i) {
+      work.asked[i].answer.set_value((*kept)[i]);
+      // The check's own answers go to the file only.
+      work.asked[i].answer = {};
+    }
+    work.kept = std::move(*kept);
+    unchecked_ = std::move(work);
+    return true;
+  }
+
+  void StartThread(SetUpWork work) {
+    const bool answered = !work.kept.empty();
+    std::promise<void> done;
+    done_ = done.get_future();
+    try {
+      thread_ = std::jthread(SetUpFontconfig, std::move(work), std::move(done));
+    } catch (const std::system_error&) {
+      // No thread to spare: fontconfig starts when text is first measured, as without a set-up,
+      // and the answers the cache gave stand unchecked.
+      done_ = {};
+      if (!answered) answers_.clear();
+    }
+  }
+
   std::mutex lock_;
   bool started_ = false;
   std::map<MatchKey, std::future<FontMatch>> answers_;
+  std::optional<SetUpWork> unchecked_;
   std::future<void> done_;
   std::jthread thread_;  // destroyed first: the process waits for a set-up still running
 };
@@ -276,6 +333,8 @@ const FontMatch& MatchOf(Engine& engine, const TFont& font) {
 void StartFontSetUp(std::vector<FontRequest> requests) {
   PendingSetUp::Instance().Start(std::move(requests));
 }
+
+void CheckFontSetUp() { PendingSetUp::Instance().Check(); }
 
 FontMatch MatchFont(const std::string& name, bool bold, bool italic) {
   Engine& engine = Engine::Instance();

@@ -18,6 +18,8 @@ struct FontMatch {
   std::vector<std::string> families;  // the face's family names, as it gives them
   bool embolden = false;  // bold was asked for but the face is not: its strokes are thickened
   bool oblique = false;   // italic was asked for but the face is upright: it is slanted
+
+  bool operator==(const FontMatch&) const = default;
 };
 
 // A Windows family is first replaced by its stand-in (graphics/FontSubstitutes.h); whatever

@@ -69,6 +69,7 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     return 1;
   }
   app->SetTitle(programClass);
+  app->WhenIdle(nullptr, CheckFontSetUp);
   try {
     RegisterStandardControls();
     createForms(*app);
