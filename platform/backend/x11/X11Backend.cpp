@@ -134,7 +134,7 @@ X11Backend::X11Backend(Display* display, std::string programClass, std::vector<l
   // A window manager announces itself on the root (the manager selection's MANAGER message,
   // _NET_SUPPORTING_WM_CHECK); its going is seen on the windows HasWindowManager watches.
   XSelectInput(display_, root_, StructureNotifyMask | PropertyChangeMask);
-  if (HasWindowManager()) RequestKindExtents();
+  if (HasWindowManager()) RequestKindExtents(false);
   Done();
 }
 

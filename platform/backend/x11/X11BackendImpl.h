@@ -87,7 +87,8 @@ class X11Backend final : public Backend {
   bool HasWindowManager();
   bool WmSupports(Atom atom);
   void ForgetWindowManager();
-  void RequestKindExtents();
+  void RequestKindExtents(bool allKinds);
+  void AskKindExtents(int kind);
   // The frame kind (an index into extents_) a window with these hints gets.
   static int FrameIndexOf(const SurfaceHints& hints);
   FrameExtents ExtentsAt(int index);

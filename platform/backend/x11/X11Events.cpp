@@ -243,6 +243,7 @@ void X11Backend::Mapped(SurfaceId id) {
   s.presentedSinceMap = false;
   // What changed while the window manager took the window on, it hears about now.
   if (s.hints.kind != SurfaceKind::Popup && HasWindowManager()) {
+    RequestKindExtents(true);
     RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
     s.told = StateOf(s.hints);
   }

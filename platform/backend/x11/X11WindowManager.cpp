@@ -3,6 +3,9 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
+#include <array>
+
 #include "backend/x11/X11BackendImpl.h"
 #include "backend/x11/XWait.h"
 
@@ -24,6 +27,8 @@ int FrameKindIndex(SurfaceKind kind) {
 constexpr SurfaceKind kFrameKindOf[] = {SurfaceKind::Normal, SurfaceKind::Tool,
                                         SurfaceKind::Dialog, SurfaceKind::Normal};
 constexpr int kMaximizedIndex = 3;
+// A main window is laid out with the normal frame and shown maximised.
+constexpr std::array<int, 2> kFirstKinds{0, kMaximizedIndex};
 
 std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom property) {
   std::vector<long> items = ReadLongs(display, window, property, XA_CARDINAL);
@@ -80,21 +85,30 @@ void X11Backend::ForgetWindowManager() {
 }
 
 // Asks what frame the manager gives each kind of window, on windows that are never shown. The
-// answers come as events; nothing waits for them.
-void X11Backend::RequestKindExtents() {
-  if (!WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) return;
+// answers come as events; nothing waits for them. The manager answers each question with a
+// frame made for it, before it takes on a window mapped after the question: at the start only
+// the kinds the main window is laid out with are asked (kFirstKinds), the others once a window
+// is on the screen.
+void X11Backend::RequestKindExtents(bool allKinds) {
   for (int kind = 0; kind < kFrameKinds; ++kind) {
-    if (extents_[kind] || probes_[kind].window != None) continue;
-    Window probe = NewWindow(kFrameKindOf[kind], {0, 0, 100, 100});
-    SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
-    SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
-    // A manager answers for the state a window would start in: a maximised window's content
-    // is known before it is shown, and painted at its size while the manager maps it.
-    if (kind == kMaximizedIndex) SetStateProperty(display_, atoms_, probe, WmState{true});
-    XSelectInput(display_, probe, PropertyChangeMask);
-    probes_[kind] = {probe};
-    AskForExtents(probes_[kind]);
+    if (allKinds || std::find(kFirstKinds.begin(), kFirstKinds.end(), kind) != kFirstKinds.end()) {
+      AskKindExtents(kind);
+    }
   }
+}
+
+void X11Backend::AskKindExtents(int kind) {
+  if (extents_[kind] || probes_[kind].window != None) return;
+  if (!WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) return;
+  Window probe = NewWindow(kFrameKindOf[kind], {0, 0, 100, 100});
+  SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
+  SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
+  // A manager answers for the state a window would start in: a maximised window's content
+  // is known before it is shown, and painted at its size while the manager maps it.
+  if (kind == kMaximizedIndex) SetStateProperty(display_, atoms_, probe, WmState{true});
+  XSelectInput(display_, probe, PropertyChangeMask);
+  probes_[kind] = {probe};
+  AskForExtents(probes_[kind]);
 }
 
 int X11Backend::FrameIndexOf(const SurfaceHints& hints) {
@@ -113,6 +127,7 @@ FrameExtents X11Backend::Extents(SurfaceKind kind) {
 
 FrameExtents X11Backend::ExtentsAt(int index) {
   if (!HasWindowManager()) return {};
+  AskKindExtents(index);
   Probe& probe = probes_[index];
   if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
   bool look = false;
@@ -177,7 +192,7 @@ std::optional<bool> X11Backend::WindowManagerEvent(const XEvent& event, BackendS
 bool X11Backend::WindowManagerChanged(BackendSink& sink) {
   ForgetWindowManager();
   bool managed = HasWindowManager();
-  if (managed) RequestKindExtents();
+  if (managed) RequestKindExtents(true);
   TSize screen = ScreenSize();
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
