@@ -4,5 +4,5 @@
 #include "template/SettingsProgram.h"
 
 int main(int argc, char** argv) {
-  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidFull");
+  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidFull", "full-board.jpg");
 }

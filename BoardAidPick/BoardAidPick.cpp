@@ -6,6 +6,8 @@
 #include "program/ProgramMain.h"
 
 int main(int argc, char** argv) {
-  return ui::RunProgram(argc, argv, "BoardAidPick",
-                        [](ui::TApplication& app) { app.CreateForm<ui::TForm1>(); });
+  // The two photographs the selector shows are decoded while the display is opened.
+  return ui::RunProgram(
+      argc, argv, "BoardAidPick", [](ui::TApplication& app) { app.CreateForm<ui::TForm1>(); },
+      {{}, {"full-board-pick.jpg", "slim-board-pick.jpg"}});
 }

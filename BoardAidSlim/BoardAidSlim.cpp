@@ -4,5 +4,5 @@
 #include "template/SettingsProgram.h"
 
 int main(int argc, char** argv) {
-  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidSlim");
+  return RunSettingsProgram<TMainForm>(argc, argv, "BoardAidSlim", "slim-board.jpg");
 }

@@ -13,10 +13,12 @@ inline const std::vector<ui::FontRequest> kSettingsProgramFonts{
     {"Tahoma", false, false}, {"Tahoma", true, false},
     {"Verdana", false, false}, {"Verdana", true, false}};
 
+// photograph: the board photograph the main form shows, decoded while the display is opened.
 template <class TMainForm>
-int RunSettingsProgram(int argc, const char* const* argv, const char* programClass) {
+int RunSettingsProgram(int argc, const char* const* argv, const char* programClass,
+                       const char* photograph) {
   return ui::RunProgram(argc, argv, programClass, [](ui::TApplication& app) {
     RegisterSetupControls();
     app.CreateForm<TMainForm>();
-  }, kSettingsProgramFonts);
+  }, {kSettingsProgramFonts, {photograph}});
 }

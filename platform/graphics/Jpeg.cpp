@@ -1,11 +1,17 @@
 #include "graphics/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 // After the standard headers: it uses FILE and size_t without declaring them.
 #include <jpeglib.h>
@@ -26,6 +32,7 @@ struct Decoded {
   uint8_t* pixels = nullptr;  // new[]'ed BGRX rows, top first
   unsigned width = 0;
   unsigned height = 0;
+  bool ok = false;
   bool tooLarge = false;
   char message[JMSG_LENGTH_MAX] = {};
 };
@@ -89,17 +96,71 @@ bool DecodeToBuffer(const unsigned char* data, unsigned long size, Decoded& out)
   return true;
 }
 
+Decoded Decode(const unsigned char* data, unsigned long size) {
+  Decoded decoded;
+  decoded.ok = DecodeToBuffer(data, size, decoded);
+  return decoded;
+}
+
+// Pictures being decoded on threads of their own, each taken by the first DecodeJpeg of the
+// same bytes.
+class DecodedAhead {
+ public:
+  static DecodedAhead& Instance() {
+    static DecodedAhead ahead;
+    return ahead;
+  }
+
+  ~DecodedAhead() {
+    for (Pending& p : pending_) delete[] p.result.get().pixels;
+  }
+
+  void Start(ResourceData data) {
+    std::lock_guard guard(lock_);
+    try {
+      pending_.push_back({data, std::async(std::launch::async, Decode, data.data(), data.size())});
+    } catch (const std::system_error&) {
+      // No thread to spare: the picture is decoded where it is first read, as without this.
+    }
+  }
+
+  std::optional<Decoded> Take(const Bytes& data) {
+    std::lock_guard guard(lock_);
+    auto same = [&](const Pending& p) {
+      return p.data.size() == data.size() &&
+             std::memcmp(p.data.data(), data.data(), data.size()) == 0;
+    };
+    auto it = std::find_if(pending_.begin(), pending_.end(), same);
+    if (it == pending_.end()) return std::nullopt;
+    Decoded decoded = it->result.get();
+    pending_.erase(it);
+    return decoded;
+  }
+
+ private:
+  struct Pending {
+    ResourceData data;
+    std::future<Decoded> result;
+  };
+  std::mutex lock_;
+  std::vector<Pending> pending_;
+};
+
 }  // namespace
+
+void DecodeJpegAhead(ResourceData data) { DecodedAhead::Instance().Start(data); }
 
 void DecodeJpeg(const Bytes& data, TBitmap& into) {
   if (data.size() < 2 || data[0] != 0xFF || data[1] != 0xD8) {
     throw EInvalidGraphic("not a JPEG picture: the data does not start with a JPEG marker");
   }
-  Decoded decoded;
-  const bool ok = DecodeToBuffer(data.data(), data.size(), decoded);
+  std::optional<Decoded> ahead = DecodedAhead::Instance().Take(data);
+  const Decoded decoded = ahead ? *ahead : Decode(data.data(), data.size());
   std::unique_ptr<uint8_t[]> pixels(decoded.pixels);
   if (decoded.tooLarge) throw EInvalidGraphic("JPEG picture is too large to show");
-  if (!ok) throw EInvalidGraphic(std::string("JPEG picture is damaged: ") + decoded.message);
+  if (!decoded.ok) {
+    throw EInvalidGraphic(std::string("JPEG picture is damaged: ") + decoded.message);
+  }
   into.Adopt(static_cast<int>(decoded.width), static_cast<int>(decoded.height),
              std::move(pixels));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "backend/x11/X11Backend.h"
@@ -10,7 +11,9 @@
 #include "controls/Dialogs.h"
 #include "controls/StandardControls.h"
 #include "core/Exceptions.h"
+#include "core/Resources.h"
 #include "graphics/Font.h"
+#include "graphics/Jpeg.h"
 #include "os/ShowRequest.h"
 #include "program/CommandLine.h"
 
@@ -41,6 +44,13 @@ void StartFontSetUpFor(const std::vector<FontRequest>& fonts) {
   StartFontSetUp(std::move(requests));
 }
 
+// A name that is not compiled in is left to the form that names it, which reports it.
+void DecodePicturesAhead(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (std::optional<ResourceData> data = FindResource(name)) DecodeJpegAhead(*data);
+  }
+}
+
 }  // namespace
 
 void ApplyShowRequest(TApplication& app, TShowRequest request) {
@@ -51,14 +61,15 @@ void ApplyShowRequest(TApplication& app, TShowRequest request) {
 
 int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms,
-               const std::vector<FontRequest>& fonts) {
+               const TStartAhead& ahead) {
   TCommandLine line = ParseCommandLine(argc, argv);
   if (line.help || line.version) {
     std::fputs((line.help ? UsageText(line, programClass) : VersionText(programClass)).c_str(),
                stdout);
     return 0;
   }
-  StartFontSetUpFor(fonts);
+  StartFontSetUpFor(ahead.fonts);
+  DecodePicturesAhead(ahead.pictures);
   std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;

@@ -17,13 +17,20 @@ class TApplication;
 // programClass names the program to the window system (its windows' class). The command line
 // is read first: --help and --version are answered without opening a window, other arguments
 // are named on the error output and ignored. createForms makes the forms (the standard controls
-// are registered already); the first becomes the main form. A request to show maximised from whoever started
-// the program (os/ShowRequest.h) is taken from the environment before anything else and applied
-// to the main form. The font set-up (graphics/FontSetUp.h) starts before anything else, for the
-// forms' default font and those in fonts. Returns the process exit status.
+// are registered already); the first becomes the main form. A request to show maximised from
+// whoever started the program (os/ShowRequest.h) is taken from the environment before anything
+// else and applied to the main form. Returns the process exit status.
+//
+// Work for the first window that can start before the display is opened: the font set-up
+// (graphics/FontSetUp.h) for the forms' default font and those in fonts, and the decoding of
+// the compiled-in JPEG pictures named in pictures (graphics/Jpeg.h).
+struct TStartAhead {
+  std::vector<FontRequest> fonts;
+  std::vector<std::string> pictures;
+};
 int RunProgram(int argc, const char* const* argv, const std::string& programClass,
                const std::function<void(TApplication&)>& createForms,
-               const std::vector<FontRequest>& fonts = {});
+               const TStartAhead& ahead = {});
 
 // Makes the main form's first showing follow request: maximised when asked, whatever its
 // description says; otherwise as designed.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/Exceptions.h"
+#include "core/Resources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/Jpeg.h"
@@ -110,6 +111,20 @@ TEST_P(DamagedJpeg, IsRefusedAndLeavesTheImageAsItWas) {
   EXPECT_EQ(changes, 0);
 }
 
+// Decoded ahead on a thread, the same data fails where it is read, with the same message.
+TEST_P(DamagedJpeg, IsRefusedTheSameWhenDecodedAhead) {
+  const Bytes bad = GetParam().damage(ColourBlocksJpeg(kBlocks));
+  DecodeJpegAhead(ResourceData(bad));
+  TJPEGImage image;
+  try {
+    image.LoadFromBytes(bad);
+    FAIL() << "damaged data was accepted";
+  } catch (const EInvalidGraphic& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(image.Width(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jpeg, DamagedJpeg,
     ::testing::Values(
@@ -146,6 +161,34 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OnlyTheStartMarker", [](Bytes) { return Bytes{0xFF, 0xD8}; },
                    "JPEG picture is damaged"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+bool SamePixels(const TBitmap& a, const TBitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+// A picture decoded ahead is taken by the first load of the same bytes, whatever was loaded
+// in between, and is the picture a load without it gives; later loads decode for themselves.
+TEST(Jpeg, APictureDecodedAheadIsTakenByTheLoadOfTheSameBytes) {
+  const Bytes ahead = ColourBlocksJpeg(kBlocks);
+  const Bytes other = ColourBlocksJpeg({clYellow, clNavy});
+  TJPEGImage plain;
+  plain.LoadFromBytes(ahead);
+
+  DecodeJpegAhead(ResourceData(ahead));
+  TJPEGImage first, second, third;
+  first.LoadFromBytes(other);
+  second.LoadFromBytes(ahead);
+  third.LoadFromBytes(ahead);
+  EXPECT_EQ(first.Width(), 16) << "other bytes are not the picture decoded ahead";
+  EXPECT_TRUE(SamePixels(second.Bitmap(), plain.Bitmap()));
+  EXPECT_TRUE(SamePixels(third.Bitmap(), plain.Bitmap()));
+}
 
 TEST(Jpeg, AssignCopiesPictureAndBytes) {
   TJPEGImage source;
