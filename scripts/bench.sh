@@ -17,7 +17,8 @@
 # that frame (the help window comes 100 ms after it). The yardstick is
 # bench/ReferenceViewer.cpp: the same photograph, maximised through the window manager under a
 # menu-bar strip, with Xlib and libjpeg-turbo alone; each program's ratio is taken within each
-# round, and the table gives their median and range.
+# round, and the table gives their median and range. The programs run with a cache folder of
+# the bench's own, where they keep fontconfig's answers between starts.
 # Interaction (bench/InteractionBench.cpp) drives BoardAidFull with XTest and watches its pixels
 # land with XDamage: first hover after start-up, later hovers, and a click on the menu bar, and
 # the main window's puts after start-up step by step (the largest, and those of the whole window).
@@ -39,10 +40,19 @@ if [ "$what" = all ] || [ "$what" = micro ]; then
 fi
 [ "$what" = micro ] && exit 0
 
+# The programs keep fontconfig's answers in a cache folder of the bench's own: the first round
+# starts without them, later rounds take them as a user's later starts do. A folder that cannot
+# be made keeps nothing, so the "-no-kept-fonts" line starts as the first start of all (its
+# figure includes starting env, as the high-density lines' do).
+cache=$(mktemp -d)
+export XDG_CACHE_HOME=$cache
+nowhere=/proc/boardaid-bench-no-cache
+
 # One program a line: NAME=COMMAND. The first is the yardstick.
 programs=(
   "reference=$build/bench/reference_viewer assets/photos/full-board.jpg"
   "BoardAidFull=$build/bin/BoardAidFull.exe"
+  "BoardAidFull-no-kept-fonts=env XDG_CACHE_HOME=$nowhere $build/bin/BoardAidFull.exe"
   "BoardAidSlim=$build/bin/BoardAidSlim.exe"
   "BoardAidPick=$build/bin/BoardAidPick.exe"
   "UiDemo=$build/bin/UiDemo"
@@ -64,7 +74,7 @@ displayfile=$(mktemp)
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!
 openbox=
-trap 'kill $openbox $xvfb 2>/dev/null || true; rm -f "$displayfile"' EXIT
+trap 'kill $openbox $xvfb 2>/dev/null || true; rm -f "$displayfile"; rm -rf "$cache"' EXIT
 for _ in $(seq 50); do [ -s "$displayfile" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$displayfile")
 openbox >/dev/null 2>&1 &

@@ -35,7 +35,8 @@ fs::path UserFolder(const char* variable, const fs::path& home, const char* fall
   return set.is_absolute() ? set : home / fallback;
 }
 
-bool Unprintable(const std::string& text) {
+// A tab or a line break in a field would make the file read back wrong.
+bool BreaksALine(const std::string& text) {
   return text.find_first_of("\t\n\r") != std::string::npos;
 }
 
@@ -90,9 +91,9 @@ std::string FormatAnswer(const RequestKey& key, const KeptAnswer& kept) {
 }
 
 bool Writable(const FontRequest& request, const FontMatch& match) {
-  if (Unprintable(request.name) || Unprintable(match.file)) return false;
+  if (BreaksALine(request.name) || BreaksALine(match.file)) return false;
   for (const std::string& family : match.families) {
-    if (Unprintable(family)) return false;
+    if (BreaksALine(family)) return false;
   }
   return true;
 }
@@ -145,7 +146,7 @@ std::optional<FontMatchCache> FontMatchCache::ForUser() {
   const fs::path home = Environment("HOME");
   if (!home.is_absolute()) return std::nullopt;
   std::string stamp = FontConfigurationStamp();
-  if (Unprintable(stamp)) return std::nullopt;
+  if (BreaksALine(stamp)) return std::nullopt;
   return FontMatchCache(UserFolder("XDG_CACHE_HOME", home, ".cache") / "boardaid" / "font-matches",
                         std::move(stamp));
 }

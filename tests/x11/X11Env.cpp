@@ -676,6 +676,9 @@ void X11Test::SetUp() {
   ASSERT_FALSE(displayName_.empty()) << "Xvfb did not report a display";
   observer_ = std::make_unique<Observer>(displayName_);
   setenv("DISPLAY", displayName_.c_str(), 1);
+  cacheFolder_ = "/tmp/x11-test-cache-XXXXXX";
+  ASSERT_NE(mkdtemp(cacheFolder_.data()), nullptr);
+  setenv("XDG_CACHE_HOME", cacheFolder_.c_str(), 1);
   if (WithWindowManager()) {
     ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
   }
@@ -717,6 +720,11 @@ void X11Test::TearDown() {
   observer_.reset();
   windowManager_.Stop();
   server_.Stop();
+  if (!cacheFolder_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(cacheFolder_, ignored);
+    unsetenv("XDG_CACHE_HOME");
+  }
   if (sessionBus_.Pid() > 0) {
     sessionBus_.Stop();
     unsetenv("DBUS_SESSION_BUS_ADDRESS");

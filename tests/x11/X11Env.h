@@ -242,6 +242,8 @@ class X11Test : public ::testing::Test {
   static constexpr int kScreenHeight = 600;
 
   std::string displayName_;
+  // The programs a case starts keep what they cache here, not in the user's own folder.
+  std::string cacheFolder_;
   ChildProcess server_;
   ChildProcess sessionBus_;  // started for the first window manager that needs one
   ChildProcess windowManager_;
