@@ -664,6 +664,16 @@ void Observer::AskWindowManager(Window window, const char* type, long a0, long a
 
 // ---- X11Test
 
+namespace {
+void SetCacheFolder(const std::optional<std::string>& folder) {
+  if (folder) {
+    setenv("XDG_CACHE_HOME", folder->c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+}
+}  // namespace
+
 void X11Test::SetUp() {
   if (!ProgramInstalled("Xvfb")) GTEST_SKIP() << "Xvfb is not installed (package xvfb)";
   if (WithWindowManager() && !ProgramInstalled("openbox")) {
@@ -678,6 +688,7 @@ void X11Test::SetUp() {
   setenv("DISPLAY", displayName_.c_str(), 1);
   cacheFolder_ = "/tmp/x11-test-cache-XXXXXX";
   ASSERT_NE(mkdtemp(cacheFolder_.data()), nullptr);
+  if (const char* user = std::getenv("XDG_CACHE_HOME")) userCacheFolder_ = user;
   setenv("XDG_CACHE_HOME", cacheFolder_.c_str(), 1);
   if (WithWindowManager()) {
     ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
@@ -701,7 +712,11 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
   // Every manager the tests know takes over from a running one with the same option.
   std::vector<std::string> argv = manager.command(folder);
   if (replace) argv.push_back("--replace");
+  // In a fresh cache folder mutter would compile its shaders again at every start, and answer
+  // slowly for a long while after.
+  SetCacheFolder(userCacheFolder_);
   process.Start(argv);
+  SetCacheFolder(cacheFolder_);
   bool started = RunUntil(
       [&] {
         Window owner =
@@ -723,7 +738,7 @@ void X11Test::TearDown() {
   if (!cacheFolder_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(cacheFolder_, ignored);
-    unsetenv("XDG_CACHE_HOME");
+    SetCacheFolder(userCacheFolder_);
   }
   if (sessionBus_.Pid() > 0) {
     sessionBus_.Stop();

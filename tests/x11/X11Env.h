@@ -242,8 +242,10 @@ class X11Test : public ::testing::Test {
   static constexpr int kScreenHeight = 600;
 
   std::string displayName_;
-  // The programs a case starts keep what they cache here, not in the user's own folder.
+  // The programs a case starts keep what they cache here, not in the user's own folder; the
+  // window managers keep the folder the tests were started with (userCacheFolder_).
   std::string cacheFolder_;
+  std::optional<std::string> userCacheFolder_;
   ChildProcess server_;
   ChildProcess sessionBus_;  // started for the first window manager that needs one
   ChildProcess windowManager_;
