@@ -11,6 +11,7 @@
 #include "graphics/Jpeg.h"
 #include "JpegEncoder.h"
 #include "PixelArt.h"
+#include "support/SamePixels.h"
 
 namespace ui {
 namespace {
@@ -162,15 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "JPEG picture is damaged"}),
     [](const auto& test) { return std::string(test.param.name); });
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-    }
-  }
-  return true;
-}
+using testing::SamePixels;
 
 // A picture decoded ahead is taken by the first load of the same bytes, whatever was loaded
 // in between, and is the picture a load without it gives; later loads decode for themselves.

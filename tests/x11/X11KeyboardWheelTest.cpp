@@ -12,19 +12,12 @@
 #include <thread>
 
 #include "X11Env.h"
+#include "support/SamePixels.h"
 
 namespace ui::test {
 namespace {
 
-bool SamePixels(const TBitmap& a, const TBitmap& b) {
-  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-  for (int y = 0; y < a.Height(); ++y) {
-    for (int x = 0; x < a.Width(); ++x) {
-      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
-    }
-  }
-  return true;
-}
+using ui::testing::SamePixels;
 
 // Dark letters on the text box's light face: the photograph beneath, seen while the help
 // window is mapped but not yet painted, has dark pixels too, but few light ones.
