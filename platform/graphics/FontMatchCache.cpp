@@ -65,10 +65,11 @@ std::optional<int> ParseIndex(const std::string& field) {
   return value;
 }
 
-// name, bold, italic, stand-in family, file, face index, embolden, oblique, face families...
 using RequestKey = FontMatchCache::RequestKey;
 using KeptAnswer = FontMatchCache::KeptAnswer;
 
+// A line holds name, bold, italic, stand-in family, file, face index, embolden, oblique and the
+// face's families, apart by tabs.
 std::optional<std::pair<RequestKey, KeptAnswer>> ParseAnswer(const std::string& line) {
   std::vector<std::string> f = SplitTabs(line);
   if (f.size() < 8) return std::nullopt;
@@ -110,21 +111,17 @@ std::optional<std::string> ReadSmallFile(const fs::path& file) {
 
 // Writes beside the file and renames over it, so that a program starting meanwhile reads the
 // old file or the new one, never half of one.
-bool ReplaceFile(const fs::path& file, const std::string& text) {
+void ReplaceFile(const fs::path& file, const std::string& text) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
-  if (error) return false;
+  if (error) return;
   std::string temporary = file.string() + ".XXXXXX";
   const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return false;
+  if (descriptor < 0) return;
   bool written = ::write(descriptor, text.data(), text.size()) ==
                  static_cast<ssize_t>(text.size());
   written = ::close(descriptor) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (!written || std::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
 }
 
 std::string TimeOf(const fs::path& path) {
@@ -206,11 +203,12 @@ std::string FontConfigurationStamp() {
   const fs::path data = UserFolder("XDG_DATA_HOME", home, ".local/share");
   const fs::path cache = UserFolder("XDG_CACHE_HOME", home, ".cache");
   const std::vector<fs::path> watched{
-      "/etc/fonts",          "/etc/fonts/fonts.conf",    "/etc/fonts/conf.d",
-      "/etc/fonts/local.conf", "/usr/share/fonts",      "/usr/local/share/fonts",
-      "/var/cache/fontconfig", config,                  config / "fonts.conf",
-      config / "conf.d",     home / ".fonts.conf",      home / ".fonts.conf.d",
-      home / ".fonts",       data / "fonts",            cache / "fontconfig"};
+      // the system's configuration, fonts and caches
+      "/etc/fonts", "/etc/fonts/fonts.conf", "/etc/fonts/conf.d", "/etc/fonts/local.conf",
+      "/usr/share/fonts", "/usr/local/share/fonts", "/var/cache/fontconfig",
+      // the user's
+      config, config / "fonts.conf", config / "conf.d", home / ".fonts.conf",
+      home / ".fonts.conf.d", home / ".fonts", data / "fonts", cache / "fontconfig"};
   std::string stamp;
   for (const fs::path& path : watched) stamp += path.string() + "=" + TimeOf(path) + ";";
   return stamp;
