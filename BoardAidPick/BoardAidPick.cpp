@@ -6,7 +6,7 @@
 #include "program/ProgramMain.h"
 
 int main(int argc, char** argv) {
-  // The two photographs the selector shows are decoded while the display is opened.
+  // The two photographs the selector shows are decoded on threads during the start.
   return ui::RunProgram(
       argc, argv, "BoardAidPick", [](ui::TApplication& app) { app.CreateForm<ui::TForm1>(); },
       {{}, {"full-board-pick.jpg", "slim-board-pick.jpg"}});

@@ -13,7 +13,7 @@ inline const std::vector<ui::FontRequest> kSettingsProgramFonts{
     {"Tahoma", false, false}, {"Tahoma", true, false},
     {"Verdana", false, false}, {"Verdana", true, false}};
 
-// photograph: the board photograph the main form shows, decoded while the display is opened.
+// photograph: the board photograph the main form shows, decoded on a thread during the start.
 template <class TMainForm>
 int RunSettingsProgram(int argc, const char* const* argv, const char* programClass,
                        const char* photograph) {

@@ -57,7 +57,8 @@ class TJPEGImage : public TGraphic {
 void DecodeJpeg(const Bytes& data, TBitmap& into);
 
 // Starts decoding a picture compiled into the program on a thread of its own, for a program
-// that knows which picture its first window shows: the decoding overlaps opening the display.
+// that knows which picture its first window shows: the decoding overlaps the program's own
+// start.
 // The first DecodeJpeg of the same bytes takes the result, or its error, as if it had decoded
 // them itself.
 void DecodeJpegAhead(ResourceData data);

@@ -69,7 +69,6 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     return 0;
   }
   StartFontSetUpFor(ahead.fonts);
-  DecodePicturesAhead(ahead.pictures);
   std::fputs(UnknownArgumentsText(line).c_str(), stderr);
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
@@ -79,6 +78,7 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
     return 1;
   }
+  DecodePicturesAhead(ahead.pictures);
   app->SetTitle(programClass);
   app->WhenIdle(nullptr, CheckFontSetUp);
   try {

@@ -21,9 +21,12 @@ class TApplication;
 // whoever started the program (os/ShowRequest.h) is taken from the environment before anything
 // else and applied to the main form. Returns the process exit status.
 //
-// Work for the first window that can start before the display is opened: the font set-up
-// (graphics/FontSetUp.h) for the forms' default font and those in fonts, and the decoding of
-// the compiled-in JPEG pictures named in pictures (graphics/Jpeg.h).
+// Work for the first window that can start on threads of its own: the font set-up
+// (graphics/FontSetUp.h) for the forms' default font and those in fonts, before the display is
+// opened, and the decoding of the compiled-in JPEG pictures named in pictures
+// (graphics/Jpeg.h), once it is open: while the window manager answers the program's first
+// questions and the forms are read. Started any earlier, the decoding slows the connection's
+// own set-up as much as it gains.
 struct TStartAhead {
   std::vector<FontRequest> fonts;
   std::vector<std::string> pictures;
