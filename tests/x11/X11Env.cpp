@@ -712,8 +712,8 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
   // Every manager the tests know takes over from a running one with the same option.
   std::vector<std::string> argv = manager.command(folder);
   if (replace) argv.push_back("--replace");
-  // In a fresh cache folder mutter would compile its shaders again at every start, and answer
-  // slowly for a long while after.
+  // Mesa, which mutter draws with, keeps its compiled shaders in the cache folder: in a fresh
+  // one mutter starts slowly every time.
   SetCacheFolder(userCacheFolder_);
   process.Start(argv);
   SetCacheFolder(cacheFolder_);
