@@ -88,7 +88,18 @@ struct DamageCase {
   const char* message;
 };
 
-class DamagedJpeg : public ::testing::TestWithParam<DamageCase> {};
+class DamagedJpeg : public ::testing::TestWithParam<DamageCase> {
+ protected:
+  // The load throws, naming the damage.
+  void ExpectRefused(TJPEGImage& image, const Bytes& bad) {
+    try {
+      image.LoadFromBytes(bad);
+      ADD_FAILURE() << "damaged data was accepted";
+    } catch (const EInvalidGraphic& e) {
+      EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    }
+  }
+};
 
 TEST_P(DamagedJpeg, IsRefusedAndLeavesTheImageAsItWas) {
   const Bytes good = ColourBlocksJpeg({clYellow, clNavy});
@@ -99,12 +110,7 @@ TEST_P(DamagedJpeg, IsRefusedAndLeavesTheImageAsItWas) {
   image.OnChange = [&](TObject*) { ++changes; };
 
   const Bytes bad = GetParam().damage(ColourBlocksJpeg(kBlocks));
-  try {
-    image.LoadFromBytes(bad);
-    FAIL() << "damaged data was accepted";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  ExpectRefused(image, bad);
   EXPECT_EQ(image.Width(), 16);
   EXPECT_EQ(image.Height(), 8);
   EXPECT_EQ(image.Bitmap().Pixel(4, 4), before);
@@ -117,12 +123,7 @@ TEST_P(DamagedJpeg, IsRefusedTheSameWhenDecodedAhead) {
   const Bytes bad = GetParam().damage(ColourBlocksJpeg(kBlocks));
   DecodeJpegAhead(ResourceData(bad));
   TJPEGImage image;
-  try {
-    image.LoadFromBytes(bad);
-    FAIL() << "damaged data was accepted";
-  } catch (const EInvalidGraphic& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-  }
+  ExpectRefused(image, bad);
   EXPECT_EQ(image.Width(), 0);
 }
 
