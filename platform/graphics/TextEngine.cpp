@@ -83,11 +83,15 @@ struct SetUpWork {
   std::vector<FontMatch> kept;  // the cache's answers this start used, if it used any
 };
 
-void KeepForNextStart(const SetUpWork& work, const std::vector<FontMatch>& found) {
-  if (!work.cache || found.size() != work.asked.size() || found == work.kept) return;
+std::vector<FontRequest> RequestsOf(const SetUpWork& work) {
   std::vector<FontRequest> requests;
   for (const AskedAhead& a : work.asked) requests.push_back(a.request);
-  work.cache->Write(requests, found);
+  return requests;
+}
+
+void KeepForNextStart(const SetUpWork& work, const std::vector<FontMatch>& found) {
+  if (!work.cache || found.size() != work.asked.size() || found == work.kept) return;
+  work.cache->Write(RequestsOf(work), found);
 }
 
 // The set-up thread: the only one that calls fontconfig until done is set. Each answer is
@@ -165,9 +169,7 @@ class PendingSetUp {
  private:
   // The cache's answers, handed over at once, when it holds one for every request.
   bool TakeKeptAnswers(SetUpWork& work) {
-    std::vector<FontRequest> requests;
-    for (const AskedAhead& a : work.asked) requests.push_back(a.request);
-    auto kept = work.cache ? work.cache->Read(requests) : std::nullopt;
+    auto kept = work.cache ? work.cache->Read(RequestsOf(work)) : std::nullopt;
     if (!kept) return false;
     for (size_t i = 0; i < kept->size(); ++i) {
       work.asked[i].answer.set_value((*kept)[i]);
