@@ -33,6 +33,10 @@ namespace {
 
 using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
 
+// Beyond this em size each glyph's image takes megabytes and rendering a line takes seconds;
+// no window shows text that large.
+constexpr int kMaxEmPixels = 2048;
+
 int RoundPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 int CeilPixels(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
 
@@ -269,6 +273,10 @@ class Engine {
   }
 
   SizedFace& Sized(const FontMatch& match, int emPixels) {
+    if (emPixels > kMaxEmPixels) {
+      throw EFontError("a font of " + std::to_string(emPixels) + " pixels is larger than the " +
+                       std::to_string(kMaxEmPixels) + " pixels text can be drawn at");
+    }
     auto key = std::make_tuple(match.file, match.index, emPixels, match.embolden, match.oblique);
     auto it = sizes_.find(key);
     if (it != sizes_.end()) {

@@ -282,6 +282,19 @@ TEST(Text, BadBytesMeasureAsTheReplacementCharacter) {
   EXPECT_EQ(page.canvas.TextWidth("a\xFF" "b"), page.canvas.TextWidth("a\xEF\xBF\xBD" "b"));
 }
 
+// A font larger than text can be drawn at, as a damaged description may ask for, is an error
+// rather than seconds of rendering and gigabytes of glyphs. On a canvas of scale 2 the limit
+// counts its own pixels.
+TEST(Text, AFontTooLargeToDrawIsAnError) {
+  TFont font;
+  font.SetHeight(-2048);
+  EXPECT_GT(LayOutText(font, "W").width, 0);
+  font.SetHeight(-2049);
+  EXPECT_THROW(LayOutText(font, "W"), EFontError);
+  font.SetHeight(-1025);
+  EXPECT_THROW(LayOutText(font, "W", 2), EFontError);
+}
+
 // With a font configuration that knows no fonts at all, text fails with a message naming the
 // face instead of bringing the program down. Fontconfig reads its configuration once per
 // process, hence a process of its own.
