@@ -27,6 +27,9 @@ class ScaledBackend final : public Backend {
   void Raise(SurfaceId surface) override { device_->Raise(surface); }
   void Focus(SurfaceId surface) override { device_->Focus(surface); }
   bool Presentable(SurfaceId surface) override { return device_->Presentable(surface); }
+  bool ShowsBackgroundOnly(SurfaceId surface) override {
+    return device_->ShowsBackgroundOnly(surface);
+  }
   void Present(SurfaceId surface, const TBitmap& pixels,
                const std::vector<TRect>& areas) override;
   TSize ScreenSize() override;

@@ -257,6 +257,7 @@ class TMessageForm : public TForm {
 
  protected:
   void PaintWindow(TCanvas& canvas) override;
+  bool DrawsOnItself() const override { return true; }
   void DoClose(TCloseAction& action) override {
     if (result_ == 0) result_ = cancelResult_;
     action = caHide;

@@ -257,7 +257,13 @@ SurfaceHints TCustomForm::Hints() const {
   auto* self = const_cast<TCustomForm*>(this);
   h.minContentSize = {std::max(0, self->Constraints()->MinWidth() - e.left - e.right),
                       std::max(0, self->Constraints()->MinHeight() - e.top - e.bottom)};
+  h.background = ColorToRGB(Color());
   return h;
+}
+
+void TCustomForm::ColorChanged() {
+  TWinControl::ColorChanged();
+  if (surface_ != 0) Application->GetBackend().SetHints(surface_, Hints());
 }
 
 void TCustomForm::EnsureSurface() {
@@ -485,11 +491,13 @@ void TCustomForm::FitBitmap() {
   pixels_.Reallocate(size.cx * scale, size.cy * scale);
   pixelsCurrent_ = false;
   resend_.Clear();
+  unpainted_.Clear();
   dirty_.Clear();
   dirty_.Add({0, 0, size.cx, size.cy});
 }
 
 void TCustomForm::PaintArea(const TRect& area) {
+  unpainted_.Remove(area);
   if (menuBar_ != nullptr && area.Top < MenuBarHeight()) {
     TRect bar{0, 0, pixels_.DrawnSize().cx, MenuBarHeight()};
     TCanvas canvas(pixels_, {0, 0}, bar);
@@ -497,6 +505,48 @@ void TCustomForm::PaintArea(const TRect& area) {
     menuBar_->Paint(canvas, bar);
   }
   PaintTree(pixels_, ClientOffset(), area);
+}
+
+// The form's background there was left unpainted if nothing lay on it when the form painted.
+void TCustomForm::ChildMovedWhilePainting(const TRect& bounds) {
+  const TPoint offset = ClientOffset();
+  const TRect place = bounds.Offset(offset.X, offset.Y);
+  const std::vector<TRect> unpainted = unpainted_.Inside(place);
+  if (unpainted.empty()) return;
+  TCanvas canvas(pixels_, {0, 0}, place);
+  canvas.Brush.Color = Color();
+  canvas.Brush.Style = bsSolid;
+  for (const TRect& r : unpainted) canvas.FillRect(r);
+  unpainted_.Remove(place);
+}
+
+// While the window shows nothing but the form's colour, the form's own background is painted
+// only under its controls; the rest waits (UnpaintedAreas.h).
+void TCustomForm::PaintWindow(TCanvas& canvas) {
+  if (!leaveBackground_ || ControlStyle().Has(csOpaque)) {
+    TWinControl::PaintWindow(canvas);
+    return;
+  }
+  const TRect clip = canvas.ClipRect();
+  const TPoint offset = ClientOffset();
+  canvas.Brush.Color = Color();
+  canvas.Brush.Style = bsSolid;
+  std::vector<TRect> covered;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (!control->Visible() && !control->IsDesigning()) continue;
+    const TRect under = control->BoundsRect().Intersect(clip);
+    canvas.FillRect(under);
+    covered.push_back(under.Offset(offset.X, offset.Y));
+  }
+  unpainted_.AddOutside(clip.Offset(offset.X, offset.Y), covered);
+}
+
+// The window shows them already; they are painted for the bitmap's sake, to be sent whenever
+// the window loses them.
+void TCustomForm::PaintUnpainted() {
+  const std::vector<TRect> areas = unpainted_.Rects();
+  for (const TRect& area : areas) PaintArea(area);
 }
 
 bool TCustomForm::PaintPending() {
@@ -508,6 +558,8 @@ bool TCustomForm::PaintPending() {
   const bool presentable = backend.Presentable(surface_);
   if (!presentable && dirty_.IsEmpty()) return false;
   FitBitmap();
+  const bool hadUnpainted = !unpainted_.IsEmpty();
+  leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
   TRectSet painted;
   // Painting may invalidate more: a control that places itself, a menu that gains entries.
   // That is painted too before anything is sent, so that only finished frames reach the screen.
@@ -518,13 +570,17 @@ bool TCustomForm::PaintPending() {
     for (const TRect& area : areas.Rects()) PaintArea(area);
     painted.Add(areas);
   }
+  leaveBackground_ = false;
+  if (!hadUnpainted && !unpainted_.IsEmpty()) {
+    Application->WhenIdle(this, [this] { PaintUnpainted(); });
+  }
   pixelsCurrent_ = true;
   resend_.Add(painted);
   if (!presentable) return true;
   TRectSet send = resend_;
   resend_.Clear();
   send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
-  backend.Present(surface_, pixels_, send.Rects());
+  backend.Present(surface_, pixels_, unpainted_.PaintedOf(send.Rects()));
   return true;
 }
 

@@ -7,8 +7,9 @@
 #include <memory>
 
 #include "backend/Backend.h"
-#include "core/RectSet.h"
+#include "controls/UnpaintedAreas.h"
 #include "controls/WinControl.h"
+#include "core/RectSet.h"
 #include "graphics/Bitmap.h"
 
 namespace ui {
@@ -125,6 +126,14 @@ class TCustomForm : public TWinControl {
   virtual void Deactivate();
   void Notification(TComponent* component, TOperation operation) override;
   void Loaded() override;
+  // The window system fills the window with the form's colour until the form's pixels come.
+  void ColorChanged() override;
+  void PaintWindow(TCanvas& canvas) override;
+  // Whether the form's PaintWindow draws on the form itself, over its colour: a form that does
+  // says so, and is then painted and sent whole where other forms leave their plain
+  // background to the window system.
+  virtual bool DrawsOnItself() const { return false; }
+  void ChildMovedWhilePainting(const TRect& bounds) override;
 
  private:
   static bool OfferDialogKey(TWinControl& container, Key key);
@@ -137,6 +146,7 @@ class TCustomForm : public TWinControl {
   void SyncSurface();
   void FitBitmap();
   void PaintArea(const TRect& area);
+  void PaintUnpainted();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};
@@ -154,6 +164,8 @@ class TCustomForm : public TWinControl {
   bool pixelsCurrent_ = false;  // pixels_ holds the finished frame, but for dirty_
   TRectSet dirty_;
   TRectSet resend_;  // what the window lacks of pixels_: not sent yet, or lost since
+  TUnpaintedAreas unpainted_;
+  bool leaveBackground_ = false;  // painting for a window that shows only the form's colour
 
   friend class TApplication;
 };

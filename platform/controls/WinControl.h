@@ -72,6 +72,9 @@ class TWinControl : public TControl, public TMessageTarget {
   void VisibleChanged() override;
   void Resize() override;
   bool PaintingItself() const override { return painting_; }
+  // A child moved itself to bounds while painting and is about to paint itself there: what
+  // lies under it must be painted by then. This control painted all of its area first.
+  virtual void ChildMovedWhilePainting(const TRect& /*bounds*/) {}
 
  private:
   friend class TControl;

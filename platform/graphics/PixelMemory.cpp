@@ -53,9 +53,8 @@ uint8_t* AttachNewSegment(size_t bytes, int& id) {
   void* address = shmat(id, nullptr, 0);
   shmctl(id, IPC_RMID, nullptr);
   if (address == reinterpret_cast<void*>(-1)) return nullptr;
-  // Shared pages come 4 KiB at a time, a fault each as painting first reaches them; taken all
-  // at once they cost far less. Only a hint: an older kernel leaves them to the faults.
-  madvise(address, bytes, MADV_POPULATE_WRITE);
+  // Its pages are left to come as painting first reaches them: a window's first frame paints
+  // only what lies on its background, which the window system fills by itself.
   return static_cast<uint8_t*>(address);
 }
 

@@ -111,9 +111,8 @@ TEST_F(FrameTest, AFormShownAgainPaintsOnlyWhatChangedWhileItWasHidden) {
   Idle();
   EXPECT_EQ(still->paints, stillPaints);
   EXPECT_EQ(moved->paints, movedPaints + 1);
-  TSize size = form_->SurfaceSize();
-  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{{0, 0, size.cx, size.cy}}))
-      << "a hidden window loses its pixels: all of them are sent";
+  EXPECT_EQ(PixelAt(*still, {50, 50}), ColorToRGB(clBlue))
+      << "a hidden window loses its pixels: the kept ones are sent again";
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0) << "the moved swatch is gone from its old place";
 }
 

@@ -16,6 +16,16 @@ FrameExtents FrameOf(SurfaceKind kind) {
   }
   return {};
 }
+
+void Fill(TBitmap& pixels, const TRect& area, uint32_t bbggrr) {
+  TRect r = area.Intersect({0, 0, pixels.Width(), pixels.Height()});
+  const uint8_t bgrx[4] = {static_cast<uint8_t>(bbggrr >> 16), static_cast<uint8_t>(bbggrr >> 8),
+                           static_cast<uint8_t>(bbggrr), 0};
+  for (int y = r.Top; y < r.Bottom; ++y) {
+    uint8_t* row = pixels.ScanLine(y);
+    for (int x = r.Left; x < r.Right; ++x) std::memcpy(row + x * 4, bgrx, 4);
+  }
+}
 }  // namespace
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -210,6 +220,7 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   if (s.visible == visible) return;
   s.visible = visible;
   s.mapped = visible && !mappingHeld_;
+  if (s.mapped) PutOnScreen(s);
   if (visible) {
     history_.push_back({surface, Happening::Shown, s.content});
     Restack(surface);
@@ -226,11 +237,25 @@ void HeadlessBackend::HoldMapping(bool held) {
   for (auto& [id, s] : surfaces_) {
     if (!s.visible || s.mapped) continue;
     s.mapped = true;
+    PutOnScreen(s);
     Expose(id, {0, 0, s.content.Width(), s.content.Height()});
   }
 }
 
+void HeadlessBackend::PutOnScreen(Surface& s) {
+  s.pixels.SetSize(s.content.Width(), s.content.Height());
+  Fill(s.pixels, {0, 0, s.content.Width(), s.content.Height()}, s.hints.background);
+  s.presentedSinceMap = false;
+}
+
+bool HeadlessBackend::ShowsBackgroundOnly(SurfaceId surface) {
+  const Surface& s = surfaces_.at(surface);
+  return !s.mapped || !s.presentedSinceMap;
+}
+
 void HeadlessBackend::Expose(SurfaceId surface, TRect area) {
+  Surface& s = surfaces_.at(surface);
+  Fill(s.pixels, area, s.hints.background);
   events_.push_back([surface, area](BackendSink& sink) { sink.Exposed(surface, area); });
 }
 
@@ -248,7 +273,9 @@ void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels,
   Surface& s = surfaces_.at(surface);
   if (s.pixels.Width() != pixels.Width() || s.pixels.Height() != pixels.Height()) {
     s.pixels.SetSize(pixels.Width(), pixels.Height());
+    Fill(s.pixels, {0, 0, pixels.Width(), pixels.Height()}, s.hints.background);
   }
+  s.presentedSinceMap = s.presentedSinceMap || s.mapped;
   TRect whole{0, 0, pixels.Width(), pixels.Height()};
   TRect around;
   for (const TRect& area : areas) around = around.Union(area.Intersect(whole));

@@ -21,6 +21,7 @@ class HeadlessBackend : public Backend {
     TRect content;
     bool visible = false;
     bool mapped = false;  // shown and taken on by the window manager
+    bool presentedSinceMap = false;
     TBitmap pixels;  // what reached the screen: each present copies only its areas
     int presents = 0;
     std::vector<TRect> lastAreas;  // the areas of the last present
@@ -58,7 +59,8 @@ class HeadlessBackend : public Backend {
   // resizing; the pointer there is on the frame.
   void SetFrameMargin(int pixels) { frameMargin_ = pixels; }
   // The window system lost area (content coordinates) of a shown surface, as when a window
-  // that lay over it goes away, and asks the program for those pixels.
+  // that lay over it goes away, fills it with the surface's background and asks the program
+  // for those pixels.
   void Expose(SurfaceId surface, TRect area);
 
   const Surface* Find(SurfaceId surface) const;
@@ -87,6 +89,7 @@ class HeadlessBackend : public Backend {
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
   bool Presentable(SurfaceId surface) override { return surfaces_.at(surface).mapped; }
+  bool ShowsBackgroundOnly(SurfaceId surface) override;
   void Present(SurfaceId surface, const TBitmap& pixels,
                const std::vector<TRect>& areas) override;
   TSize ScreenSize() override { return screen_; }
@@ -112,6 +115,8 @@ class HeadlessBackend : public Backend {
   // Reports where the pointer is, as the window system does: a move over one of our surfaces,
   // or one report of its leaving them all.
   void QueuePointerPosition();
+  // The surface is on the screen now, filled with its background as a window system does.
+  void PutOnScreen(Surface& s);
 
   std::map<SurfaceId, Surface> surfaces_;
   std::vector<SurfaceId> order_;  // bottom first

@@ -184,15 +184,25 @@ void X11Backend::Done() {
   trap_.ThrowIfError();
 }
 
-Window X11Backend::NewWindow(SurfaceKind kind, TRect frame) {
+namespace {
+// A $00BBGGRR colour as a pixel of the visual the windows are made with (kRed and the rest).
+unsigned long PixelOf(uint32_t bbggrr) {
+  return (bbggrr & 0xFF) << 16 | (bbggrr & 0xFF00) | (bbggrr >> 16 & 0xFF);
+}
+}  // namespace
+
+// The server fills a window with its background where it has nothing of the window's to show,
+// before it asks for those pixels: no flash of another colour, and a window that is mostly of
+// that colour needs only the rest sent.
+Window X11Backend::NewWindow(SurfaceKind kind, TRect frame, uint32_t background) {
   XSetWindowAttributes a{};
-  a.background_pixmap = None;  // the program paints every pixel; no flash of a background
+  a.background_pixel = PixelOf(background);
   a.border_pixel = 0;
   a.colormap = colormap_;
   a.event_mask = kSurfaceEvents;
   a.override_redirect = kind == SurfaceKind::Popup ? True : False;
   a.bit_gravity = NorthWestGravity;
-  unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask |
+  unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWEventMask |
                        CWOverrideRedirect | CWBitGravity;
   return XCreateWindow(display_, root_, frame.Left, frame.Top, Extent(frame.Width()),
                        Extent(frame.Height()), 0, depth_, InputOutput, visual_, mask, &a);
@@ -209,8 +219,10 @@ SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
   TRect place = restorable ? hints.restoredContent : content;
   FrameExtents e = FrameOf(s);
   s.placedWith = e;
-  s.window = NewWindow(hints.kind, {place.Left - e.left, place.Top - e.top,
-                                    place.Right - e.left, place.Bottom - e.top});
+  s.window = NewWindow(hints.kind,
+                       {place.Left - e.left, place.Top - e.top, place.Right - e.left,
+                        place.Bottom - e.top},
+                       hints.background);
   byWindow_[s.window] = id;
   order_.push_back(id);
   DescribeWindow(s);
@@ -276,6 +288,9 @@ void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
 void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
   const SurfaceHints& now = s.hints;
   if (now.title != old.title) SetTitle(display_, atoms_, s.window, now.title);
+  if (now.background != old.background) {
+    XSetWindowBackground(display_, s.window, PixelOf(now.background));
+  }
   if (now.kind != old.kind || now.resizable != old.resizable) {
     SetFrameControls(display_, atoms_, s.window, now.kind, now.resizable);
   }
@@ -448,6 +463,11 @@ bool X11Backend::Presentable(SurfaceId surface) {
   return Get(surface).mapState == MapState::Mapped;
 }
 
+bool X11Backend::ShowsBackgroundOnly(SurfaceId surface) {
+  const Surface& s = Get(surface);
+  return s.mapState != MapState::Mapped || !s.presentedSinceMap;
+}
+
 void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
                          const std::vector<TRect>& areas) {
   Surface& s = Get(surface);
@@ -457,6 +477,8 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
     TRect r = area.Intersect(whole);
     if (!r.IsEmpty()) cut.push_back(r);
   }
+  // Nothing to send can be all the window needs: what it shows already is right.
+  if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
   if (cut.empty()) return;
   // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
   XImage image{};
@@ -483,7 +505,6 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
                 static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
     }
   }
-  if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
   Done();
 }
 

@@ -33,6 +33,7 @@ class X11Backend final : public Backend {
   void Raise(SurfaceId surface) override;
   void Focus(SurfaceId surface) override;
   bool Presentable(SurfaceId surface) override;
+  bool ShowsBackgroundOnly(SurfaceId surface) override;
   void Present(SurfaceId surface, const TBitmap& pixels,
                const std::vector<TRect>& areas) override;
   TSize ScreenSize() override;
@@ -69,7 +70,7 @@ class X11Backend final : public Backend {
 
   // Surfaces (X11Backend.cpp).
   Surface& Get(SurfaceId surface);
-  Window NewWindow(SurfaceKind kind, TRect frame);
+  Window NewWindow(SurfaceKind kind, TRect frame, uint32_t background = 0);
   void DescribeWindow(const Surface& s);
   void ApplyHints(Surface& s, const SurfaceHints& old);
   void UpdateSizeHints(const Surface& s, TRect content);
