@@ -1,6 +1,7 @@
 // What reaches the screen: only finished frames, painted while the window manager maps the
-// window, exposed areas sent again from the kept pixels without painting, pixels kept while a
-// form is hidden, and changes far apart sent as separate small areas.
+// window, a new window's plain background left to the window system, exposed areas sent again
+// from the kept pixels without painting, pixels kept while a form is hidden, and changes far
+// apart sent as separate small areas.
 
 #include "AppFixture.h"
 #include "controls/Form.h"
@@ -95,6 +96,64 @@ TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsM
   EXPECT_EQ(swatch->paints, 1);
   EXPECT_EQ(Shown().presents, 1);
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}
+
+TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
+  form_->SetBounds(0, 0, 800, 600);
+  AddSwatch(clBlue, {10, 10, 110, 110});
+  AddSwatch(clRed, {600, 400, 650, 420});
+  backend_->HoldMapping(true);
+  form_->Show();
+  Idle();
+  backend_->HoldMapping(false);
+  RunUntilPresented(*form_);
+  EXPECT_EQ(Shown().pixelsSent, 100 * 100 + 50 * 20);
+  EXPECT_EQ(PixelAt(*form_, {400, 300}), ColorToRGB(clWhite)) << "the window system's fill";
+  EXPECT_EQ(PixelAt(*form_, {700, 20}), ColorToRGB(clWhite));
+  Idle();
+  EXPECT_EQ(Shown().presents, 1) << "the background painted at idle was not sent";
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}
+
+TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsSentOnlyOncePaintedAtIdle) {
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  RunUntilPresented(*form_);
+  const TRect lost{100, 100, 300, 200};  // a corner of the swatch, the rest background
+  backend_->Expose(form_->Surface(), lost);
+  // Idle work waits until the exposure is answered.
+  for (int step = 0; step < 10 && Shown().presents == 1; ++step) app_->HandleMessage();
+  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{{100, 100, 110, 110}}));
+  EXPECT_EQ(PixelAt(*form_, {200, 150}), ColorToRGB(clWhite));
+  Idle();
+  EXPECT_EQ(form_->SurfaceBitmap().Pixel(200, 150), ColorToRGB(clWhite));
+  EXPECT_EQ(swatch->paints, 1) << "only the background is painted at idle";
+  backend_->Expose(form_->Surface(), lost);
+  Idle();
+  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{lost}));
+}
+
+TEST_F(FrameTest, AFormThatDrawsOnItselfOrAWindowShowingOlderPixelsIsSentWhole) {
+  struct Drawing : TForm {
+    using TForm::TForm;
+    bool DrawsOnItself() const override { return true; }
+  };
+  auto* drawing = new Drawing(app_.get());
+  drawing->SetBounds(0, 0, 300, 200);
+  drawing->Show();
+  RunUntilPresented(*drawing);
+  const TSize drawingSize = drawing->SurfaceSize();
+  EXPECT_EQ(backend_->Find(drawing->Surface())->lastAreas,
+            (std::vector<TRect>{{0, 0, drawingSize.cx, drawingSize.cy}}));
+
+  AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  // Grown after its first frame: the window shows the old pixels, not only the background.
+  form_->SetBounds(0, 0, 420, 320);
+  Idle();
+  const TSize size = form_->SurfaceSize();
+  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{{0, 0, size.cx, size.cy}}));
 }
 
 TEST_F(FrameTest, AFormShownAgainPaintsOnlyWhatChangedWhileItWasHidden) {

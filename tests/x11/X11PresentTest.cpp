@@ -52,6 +52,34 @@ TEST_F(X11PresentTest, PresentedPixelsAreTheBitmapsAndOnlyTheDirtyPartIsCopied) 
       << "pixels outside the dirty part were copied";
 }
 
+// The window system fills a new window with its background, so that a first frame needs only
+// what differs from it; the backend tells when that is so.
+TEST_F(X11PresentTest, ANewWindowShowsItsBackgroundUntilPixelsComeAndSaysSo) {
+  constexpr uint32_t kTeal = 0x80A020;  // $00BBGGRR
+  SurfaceHints hints = Titled("Background");
+  hints.background = kTeal;
+  SurfaceId id = backend_->CreateSurface(hints, Bounds(40, 40, 64, 48));
+  EXPECT_TRUE(backend_->ShowsBackgroundOnly(id)) << "not on the screen yet";
+  backend_->Show(id, true);
+  WindowId window = 0;
+  ASSERT_TRUE(RunUntil([&] {
+    window = observer_->FindByTitle(hints.title);
+    return window != 0 && observer_->Viewable(window) && backend_->Presentable(id);
+  }));
+  EXPECT_TRUE(backend_->ShowsBackgroundOnly(id));
+  EXPECT_TRUE(RunUntil([&] {
+    return observer_->Pixel(window, 0, 0) == kTeal && observer_->Pixel(window, 63, 47) == kTeal;
+  })) << "the server filled the window with its background";
+
+  TBitmap bitmap;
+  bitmap.SetSize(64, 48);
+  Fill(bitmap, 7);
+  backend_->Present(id, bitmap, {{0, 0, 16, 16}});
+  EXPECT_FALSE(backend_->ShowsBackgroundOnly(id));
+  EXPECT_TRUE(RunUntil([&] { return observer_->Pixel(window, 15, 15) == Pattern(15, 15, 7); }));
+  EXPECT_EQ(observer_->Pixel(window, 40, 30), kTeal);
+}
+
 // Window-sized puts of a window's shared pixels take the shared memory path where the server
 // offers it; one put after another must show the newer pixels, never a mix.
 TEST_F(X11PresentTest, LargePutsOneAfterAnotherShowTheLastOnesPixels) {
