@@ -468,11 +468,13 @@ void TCustomForm::SurfaceExposed(const TRect& area) {
   TSize size = SurfaceSize();
   TRect lost = area.Intersect({0, 0, size.cx, size.cy});
   bool current = pixelsCurrent_ && pixels_.DrawnSize() == size;
-  if (current) {
-    resend_.Add(lost);
-  } else {
+  if (!current) {
     InvalidateSurface(lost);
+    return;
   }
+  resend_.Add(lost);
+  // What the bitmap lacks yet is painted now: the window shows no background there any more.
+  for (const TRect& r : unpainted_.Inside(lost)) InvalidateSurface(r);
 }
 
 namespace {

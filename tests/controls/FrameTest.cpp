@@ -115,22 +115,21 @@ TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
 }
 
-TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsSentOnlyOncePaintedAtIdle) {
-  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsPaintedWhenLostOrAtIdle) {
+  AddSwatch(clBlue, {10, 10, 110, 110});
   form_->Show();
   RunUntilPresented(*form_);
-  const TRect lost{100, 100, 300, 200};  // a corner of the swatch, the rest background
+  // Uncovered before the program was idle: the window shows neither the background nor the
+  // kept pixels there now.
+  const TRect lost{100, 100, 300, 200};
   backend_->Expose(form_->Surface(), lost);
-  // Idle work waits until the exposure is answered.
   for (int step = 0; step < 10 && Shown().presents == 1; ++step) app_->HandleMessage();
-  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{{100, 100, 110, 110}}));
   EXPECT_EQ(PixelAt(*form_, {200, 150}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*form_, {105, 105}), ColorToRGB(clBlue));
+  const int presents = Shown().presents;
   Idle();
-  EXPECT_EQ(form_->SurfaceBitmap().Pixel(200, 150), ColorToRGB(clWhite));
-  EXPECT_EQ(swatch->paints, 1) << "only the background is painted at idle";
-  backend_->Expose(form_->Surface(), lost);
-  Idle();
-  EXPECT_EQ(Shown().lastAreas, (std::vector<TRect>{lost}));
+  EXPECT_EQ(form_->SurfaceBitmap().Pixel(350, 250), ColorToRGB(clWhite));
+  EXPECT_EQ(Shown().presents, presents) << "what the window shows already is not sent";
 }
 
 TEST_F(FrameTest, AFormThatDrawsOnItselfOrAWindowShowingOlderPixelsIsSentWhole) {

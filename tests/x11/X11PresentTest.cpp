@@ -59,8 +59,8 @@ TEST_F(X11PresentTest, ANewWindowShowsItsBackgroundUntilPixelsComeAndSaysSo) {
   SurfaceHints hints = Titled("Background");
   hints.background = kTeal;
   SurfaceId id = backend_->CreateSurface(hints, Bounds(40, 40, 64, 48));
-  EXPECT_TRUE(backend_->ShowsBackgroundOnly(id)) << "not on the screen yet";
   backend_->Show(id, true);
+  EXPECT_TRUE(backend_->ShowsBackgroundOnly(id)) << "filled once the server maps it";
   WindowId window = 0;
   ASSERT_TRUE(RunUntil([&] {
     window = observer_->FindByTitle(hints.title);
@@ -78,6 +78,11 @@ TEST_F(X11PresentTest, ANewWindowShowsItsBackgroundUntilPixelsComeAndSaysSo) {
   EXPECT_FALSE(backend_->ShowsBackgroundOnly(id));
   EXPECT_TRUE(RunUntil([&] { return observer_->Pixel(window, 15, 15) == Pattern(15, 15, 7); }));
   EXPECT_EQ(observer_->Pixel(window, 40, 30), kTeal);
+
+  backend_->Show(id, false);
+  EXPECT_FALSE(backend_->ShowsBackgroundOnly(id));
+  backend_->Show(id, true);
+  EXPECT_TRUE(backend_->ShowsBackgroundOnly(id)) << "shown again, it is filled again";
 }
 
 // Window-sized puts of a window's shared pixels take the shared memory path where the server

@@ -17,6 +17,9 @@ FrameExtents FrameOf(SurfaceKind kind) {
   return {};
 }
 
+// What a window system shows of a window where it has lost the window's pixels.
+constexpr uint32_t kLost = 0x000000;
+
 void Fill(TBitmap& pixels, const TRect& area, uint32_t bbggrr) {
   TRect r = area.Intersect({0, 0, pixels.Width(), pixels.Height()});
   const uint8_t bgrx[4] = {static_cast<uint8_t>(bbggrr >> 16), static_cast<uint8_t>(bbggrr >> 8),
@@ -220,6 +223,7 @@ void HeadlessBackend::Show(SurfaceId surface, bool visible) {
   if (s.visible == visible) return;
   s.visible = visible;
   s.mapped = visible && !mappingHeld_;
+  s.showsBackground = visible;
   if (s.mapped) PutOnScreen(s);
   if (visible) {
     history_.push_back({surface, Happening::Shown, s.content});
@@ -245,17 +249,15 @@ void HeadlessBackend::HoldMapping(bool held) {
 void HeadlessBackend::PutOnScreen(Surface& s) {
   s.pixels.SetSize(s.content.Width(), s.content.Height());
   Fill(s.pixels, {0, 0, s.content.Width(), s.content.Height()}, s.hints.background);
-  s.presentedSinceMap = false;
 }
 
 bool HeadlessBackend::ShowsBackgroundOnly(SurfaceId surface) {
-  const Surface& s = surfaces_.at(surface);
-  return !s.mapped || !s.presentedSinceMap;
+  return surfaces_.at(surface).showsBackground;
 }
 
 void HeadlessBackend::Expose(SurfaceId surface, TRect area) {
   Surface& s = surfaces_.at(surface);
-  Fill(s.pixels, area, s.hints.background);
+  Fill(s.pixels, area, s.showsBackground ? s.hints.background : kLost);
   events_.push_back([surface, area](BackendSink& sink) { sink.Exposed(surface, area); });
 }
 
@@ -273,9 +275,10 @@ void HeadlessBackend::Present(SurfaceId surface, const TBitmap& pixels,
   Surface& s = surfaces_.at(surface);
   if (s.pixels.Width() != pixels.Width() || s.pixels.Height() != pixels.Height()) {
     s.pixels.SetSize(pixels.Width(), pixels.Height());
-    Fill(s.pixels, {0, 0, pixels.Width(), pixels.Height()}, s.hints.background);
+    Fill(s.pixels, {0, 0, pixels.Width(), pixels.Height()},
+         s.showsBackground ? s.hints.background : kLost);
   }
-  s.presentedSinceMap = s.presentedSinceMap || s.mapped;
+  s.showsBackground = s.showsBackground && !s.mapped;
   TRect whole{0, 0, pixels.Width(), pixels.Height()};
   TRect around;
   for (const TRect& area : areas) around = around.Union(area.Intersect(whole));

@@ -21,7 +21,7 @@ class HeadlessBackend : public Backend {
     TRect content;
     bool visible = false;
     bool mapped = false;  // shown and taken on by the window manager
-    bool presentedSinceMap = false;
+    bool showsBackground = false;  // shown and filled with its colour, nothing presented since
     TBitmap pixels;  // what reached the screen: each present copies only its areas
     int presents = 0;
     std::vector<TRect> lastAreas;  // the areas of the last present
@@ -59,8 +59,8 @@ class HeadlessBackend : public Backend {
   // resizing; the pointer there is on the frame.
   void SetFrameMargin(int pixels) { frameMargin_ = pixels; }
   // The window system lost area (content coordinates) of a shown surface, as when a window
-  // that lay over it goes away, fills it with the surface's background and asks the program
-  // for those pixels.
+  // that lay over it goes away, and asks the program for those pixels. Until then the area
+  // shows black, or the surface's background while it shows nothing else.
   void Expose(SurfaceId surface, TRect area);
 
   const Surface* Find(SurfaceId surface) const;

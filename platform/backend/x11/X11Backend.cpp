@@ -191,18 +191,15 @@ unsigned long PixelOf(uint32_t bbggrr) {
 }
 }  // namespace
 
-// The server fills a window with its background where it has nothing of the window's to show,
-// before it asks for those pixels: no flash of another colour, and a window that is mostly of
-// that colour needs only the rest sent.
-Window X11Backend::NewWindow(SurfaceKind kind, TRect frame, uint32_t background) {
+Window X11Backend::NewWindow(SurfaceKind kind, TRect frame) {
   XSetWindowAttributes a{};
-  a.background_pixel = PixelOf(background);
+  a.background_pixmap = None;  // until it is shown (ShowBackground)
   a.border_pixel = 0;
   a.colormap = colormap_;
   a.event_mask = kSurfaceEvents;
   a.override_redirect = kind == SurfaceKind::Popup ? True : False;
   a.bit_gravity = NorthWestGravity;
-  unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWEventMask |
+  unsigned long mask = CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask |
                        CWOverrideRedirect | CWBitGravity;
   return XCreateWindow(display_, root_, frame.Left, frame.Top, Extent(frame.Width()),
                        Extent(frame.Height()), 0, depth_, InputOutput, visual_, mask, &a);
@@ -219,10 +216,8 @@ SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
   TRect place = restorable ? hints.restoredContent : content;
   FrameExtents e = FrameOf(s);
   s.placedWith = e;
-  s.window = NewWindow(hints.kind,
-                       {place.Left - e.left, place.Top - e.top, place.Right - e.left,
-                        place.Bottom - e.top},
-                       hints.background);
+  s.window = NewWindow(hints.kind, {place.Left - e.left, place.Top - e.top,
+                                    place.Right - e.left, place.Bottom - e.top});
   byWindow_[s.window] = id;
   order_.push_back(id);
   DescribeWindow(s);
@@ -288,9 +283,7 @@ void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
 void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
   const SurfaceHints& now = s.hints;
   if (now.title != old.title) SetTitle(display_, atoms_, s.window, now.title);
-  if (now.background != old.background) {
-    XSetWindowBackground(display_, s.window, PixelOf(now.background));
-  }
+  if (now.background != old.background && s.showsBackground) ShowBackground(s, true);
   if (now.kind != old.kind || now.resizable != old.resizable) {
     SetFrameControls(display_, atoms_, s.window, now.kind, now.resizable);
   }
@@ -374,6 +367,7 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
       s.told = StateOf(s.hints);
       SetStateProperty(display_, atoms_, s.window, s.told);
     }
+    ShowBackground(s, true);
     XMapWindow(display_, s.window);
     s.mapState = MapState::Mapping;
     // A window manager gives a newly shown window the focus; without one, nobody else will,
@@ -382,6 +376,7 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     KeepLayers();
   } else {
     XWithdrawWindow(display_, s.window, screen_);
+    ShowBackground(s, false);
     s.mapState = MapState::Unmapped;
     if (focusOnMap_ == surface) focusOnMap_ = 0;
   }
@@ -463,9 +458,18 @@ bool X11Backend::Presentable(SurfaceId surface) {
   return Get(surface).mapState == MapState::Mapped;
 }
 
-bool X11Backend::ShowsBackgroundOnly(SurfaceId surface) {
-  const Surface& s = Get(surface);
-  return s.mapState != MapState::Mapped || !s.presentedSinceMap;
+bool X11Backend::ShowsBackgroundOnly(SurfaceId surface) { return Get(surface).showsBackground; }
+
+// A window we map is filled with its colour by the server, and needs only what differs sent.
+// Once its pixels are there, a background would only flash over them wherever the window is
+// uncovered before they are sent again: the server leaves what it shows there instead.
+void X11Backend::ShowBackground(Surface& s, bool shown) {
+  s.showsBackground = shown;
+  if (shown) {
+    XSetWindowBackground(display_, s.window, PixelOf(s.hints.background));
+  } else {
+    XSetWindowBackgroundPixmap(display_, s.window, None);
+  }
 }
 
 void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
@@ -478,8 +482,14 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
     if (!r.IsEmpty()) cut.push_back(r);
   }
   // Nothing to send can be all the window needs: what it shows already is right.
-  if (s.mapState == MapState::Mapped) s.presentedSinceMap = true;
-  if (cut.empty()) return;
+  if (s.mapState == MapState::Mapped) {
+    s.presentedSinceMap = true;
+    if (s.showsBackground) ShowBackground(s, false);
+  }
+  if (cut.empty()) {
+    Done();
+    return;
+  }
   // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
   XImage image{};
   image.width = pixels.Width();

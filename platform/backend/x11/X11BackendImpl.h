@@ -58,6 +58,7 @@ class X11Backend final : public Backend {
     bool visible = false;
     MapState mapState = MapState::Unmapped;
     bool presentedSinceMap = false;  // pixels put into the window since it was last mapped
+    bool showsBackground = false;  // the server fills it with its colour: mapped by us, unpainted
     bool reparented = false;  // in a window manager's frame, no longer a child of the root
     Window frame = None;      // the root's child that holds it, once looked up
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
@@ -70,9 +71,10 @@ class X11Backend final : public Backend {
 
   // Surfaces (X11Backend.cpp).
   Surface& Get(SurfaceId surface);
-  Window NewWindow(SurfaceKind kind, TRect frame, uint32_t background = 0);
+  Window NewWindow(SurfaceKind kind, TRect frame);
   void DescribeWindow(const Surface& s);
   void ApplyHints(Surface& s, const SurfaceHints& old);
+  void ShowBackground(Surface& s, bool shown);
   void UpdateSizeHints(const Surface& s, TRect content);
   FrameExtents FrameOf(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
