@@ -473,7 +473,8 @@ void TCustomForm::SurfaceExposed(const TRect& area) {
     return;
   }
   resend_.Add(lost);
-  // What the bitmap lacks yet is painted now: the window shows no background there any more.
+  // What the bitmap lacks yet is painted now, unless the window system fills it by itself.
+  if (Application->GetBackend().ShowsBackgroundOnly(surface_)) return;
   for (const TRect& r : unpainted_.Inside(lost)) InvalidateSurface(r);
 }
 

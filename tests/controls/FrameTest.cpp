@@ -100,13 +100,16 @@ TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsM
 
 TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
   form_->SetBounds(0, 0, 800, 600);
-  AddSwatch(clBlue, {10, 10, 110, 110});
-  AddSwatch(clRed, {600, 400, 650, 420});
+  const std::vector<TSwatch*> swatches{AddSwatch(clBlue, {10, 10, 110, 110}),
+                                       AddSwatch(clRed, {600, 400, 650, 420})};
   backend_->HoldMapping(true);
   form_->Show();
   Idle();
   backend_->HoldMapping(false);
   RunUntilPresented(*form_);
+  for (const TSwatch* swatch : swatches) {
+    EXPECT_EQ(swatch->paints, 1) << "the exposure of the mapping is answered from the bitmap";
+  }
   EXPECT_EQ(Shown().pixelsSent, 100 * 100 + 50 * 20);
   EXPECT_EQ(PixelAt(*form_, {400, 300}), ColorToRGB(clWhite)) << "the window system's fill";
   EXPECT_EQ(PixelAt(*form_, {700, 20}), ColorToRGB(clWhite));
