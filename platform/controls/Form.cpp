@@ -545,13 +545,6 @@ void TCustomForm::PaintWindow(TCanvas& canvas) {
   unpainted_.AddOutside(clip.Offset(offset.X, offset.Y), covered);
 }
 
-// The window shows them already; they are painted for the bitmap's sake, to be sent whenever
-// the window loses them.
-void TCustomForm::PaintUnpainted() {
-  const std::vector<TRect> areas = unpainted_.Rects();
-  for (const TRect& area : areas) PaintArea(area);
-}
-
 bool TCustomForm::PaintPending() {
   if (!NeedsPaint() || surface_ == 0 || !Visible()) return false;
   Backend& backend = Application->GetBackend();
@@ -561,7 +554,6 @@ bool TCustomForm::PaintPending() {
   const bool presentable = backend.Presentable(surface_);
   if (!presentable && dirty_.IsEmpty()) return false;
   FitBitmap();
-  const bool hadUnpainted = !unpainted_.IsEmpty();
   leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
   TRectSet painted;
   // Painting may invalidate more: a control that places itself, a menu that gains entries.
@@ -574,9 +566,6 @@ bool TCustomForm::PaintPending() {
     painted.Add(areas);
   }
   leaveBackground_ = false;
-  if (!hadUnpainted && !unpainted_.IsEmpty()) {
-    Application->WhenIdle(this, [this] { PaintUnpainted(); });
-  }
   pixelsCurrent_ = true;
   resend_.Add(painted);
   if (!presentable) return true;

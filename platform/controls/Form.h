@@ -146,7 +146,6 @@ class TCustomForm : public TWinControl {
   void SyncSurface();
   void FitBitmap();
   void PaintArea(const TRect& area);
-  void PaintUnpainted();
 
   TFormBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_{biSystemMenu, biMinimize, biMaximize};

@@ -2,8 +2,8 @@
 // Areas of a form's bitmap left unpainted because the window shows them in the form's colour
 // anyway. A window the window system has just filled with its background needs painting and
 // sending only where something lies on that colour: the megabytes of a large window's plain
-// background are neither written nor read before it appears. Those areas are painted once the
-// program is idle; until then nothing of them may be sent.
+// background are neither written nor read before it appears, nor ever unless the window loses
+// them. Nothing of them may be sent before they are painted.
 
 #include <vector>
 

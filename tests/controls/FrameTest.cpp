@@ -114,25 +114,23 @@ TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
   EXPECT_EQ(PixelAt(*form_, {400, 300}), ColorToRGB(clWhite)) << "the window system's fill";
   EXPECT_EQ(PixelAt(*form_, {700, 20}), ColorToRGB(clWhite));
   Idle();
-  EXPECT_EQ(Shown().presents, 1) << "the background painted at idle was not sent";
+  EXPECT_EQ(Shown().presents, 1);
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
 }
 
-TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsPaintedWhenLostOrAtIdle) {
+TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsPaintedOnceTheWindowLosesIt) {
   AddSwatch(clBlue, {10, 10, 110, 110});
   form_->Show();
-  RunUntilPresented(*form_);
-  // Uncovered before the program was idle: the window shows neither the background nor the
-  // kept pixels there now.
+  Idle();
+  // Uncovered after the first frame: the window system shows neither the background nor the
+  // earlier pixels there now.
   const TRect lost{100, 100, 300, 200};
   backend_->Expose(form_->Surface(), lost);
-  for (int step = 0; step < 10 && Shown().presents == 1; ++step) app_->HandleMessage();
+  Idle();
+  EXPECT_EQ(Shown().presents, 2);
   EXPECT_EQ(PixelAt(*form_, {200, 150}), ColorToRGB(clWhite));
   EXPECT_EQ(PixelAt(*form_, {105, 105}), ColorToRGB(clBlue));
-  const int presents = Shown().presents;
-  Idle();
-  EXPECT_EQ(form_->SurfaceBitmap().Pixel(350, 250), ColorToRGB(clWhite));
-  EXPECT_EQ(Shown().presents, presents) << "what the window shows already is not sent";
+  EXPECT_EQ(form_->SurfaceBitmap().Pixel(299, 199), ColorToRGB(clWhite));
 }
 
 TEST_F(FrameTest, AFormThatDrawsOnItselfOrAWindowShowingOlderPixelsIsSentWhole) {

@@ -53,13 +53,6 @@ class PaintTest : public AppTest {
     form_->SetColor(clWhite);
     form_->SetClientSize(200, 150);
   }
-  uint32_t At(const TControl& control, TPoint client) {
-    TPoint origin = control.ClientOrigin();
-    TPoint formOrigin = form_->ClientOrigin();
-    TPoint offset = form_->ClientOffset();
-    return form_->SurfaceBitmap().Pixel(origin.X - formOrigin.X + offset.X + client.X,
-                                        origin.Y - formOrigin.Y + offset.Y + client.Y);
-  }
   // A red 40 x 40 mover at the form's corner, not yet told where to go.
   TMover* AddMover() {
     auto* mover = new TMover(form_);
@@ -90,13 +83,13 @@ TEST_F(PaintTest, ChildrenPaintInOrderAndWindowedOnesAboveGraphicOnes) {
   inner->SetBounds(60, 60, 20, 20);
   form_->Show();
   Idle();
-  EXPECT_EQ(At(*panel, {15, 15}), ColorToRGB(clRed));
-  EXPECT_EQ(At(*panel, {35, 35}), ColorToRGB(clBlue));  // later sibling on top
-  EXPECT_EQ(At(*panel, {65, 65}), ColorToRGB(clLime));  // windowed child above graphic ones
+  EXPECT_EQ(PixelAt(*panel, {15, 15}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*panel, {35, 35}), ColorToRGB(clBlue));  // later sibling on top
+  EXPECT_EQ(PixelAt(*panel, {65, 65}), ColorToRGB(clLime));  // windowed child above graphic ones
 
   red->BringToFront();
   Idle();
-  EXPECT_EQ(At(*panel, {35, 35}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*panel, {35, 35}), ColorToRGB(clRed));
   EXPECT_EQ(panel->Controls(1), red);
 }
 
@@ -110,8 +103,8 @@ TEST_F(PaintTest, ChildIsClippedToItsParent) {
   red->SetBounds(40, 40, 40, 40);
   form_->Show();
   Idle();
-  EXPECT_EQ(At(*form_, {45, 45}), ColorToRGB(clRed));
-  EXPECT_EQ(At(*form_, {55, 55}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*form_, {45, 45}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*form_, {55, 55}), ColorToRGB(clWhite));
 }
 
 TEST_F(PaintTest, OnlyInvalidatedPartsArePaintedAgain) {
@@ -145,8 +138,8 @@ TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
   EXPECT_EQ(image->Left(), (form_->Width() - 40) / 2);
   // The child painted in the same pass saw its parent's colour, not the form's.
   EXPECT_EQ(capture->captured & 0xFFFFFF, ColorToRGB(clRed));
-  EXPECT_EQ(At(*image, {20, 20}), ColorToRGB(clRed));
-  EXPECT_EQ(At(*form_, {1, 1}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*image, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*form_, {1, 1}), ColorToRGB(clWhite));
 }
 
 TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice) {
@@ -155,8 +148,8 @@ TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice)
   form_->Show();
   Idle();
   EXPECT_EQ(mover->paints, 2) << "once where it was, once where it moved to";
-  EXPECT_EQ(At(*mover, {20, 20}), ColorToRGB(clRed));
-  EXPECT_EQ(At(*form_, {20, 20}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*mover, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*form_, {20, 20}), ColorToRGB(clWhite));
 }
 
 TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedWhereItNowIs) {
@@ -168,8 +161,8 @@ TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedWhereItNowIs) {
   mover->Invalidate();
   Idle();
   EXPECT_EQ(mover->Left(), 150);
-  EXPECT_EQ(At(*mover, {20, 20}), ColorToRGB(clRed));
-  EXPECT_EQ(At(*form_, {20, 20}), ColorToRGB(clWhite));
+  EXPECT_EQ(PixelAt(*mover, {20, 20}), ColorToRGB(clRed));
+  EXPECT_EQ(PixelAt(*form_, {20, 20}), ColorToRGB(clWhite));
 }
 
 TEST_F(PaintTest, PresentedPixelsReachTheScreen) {
