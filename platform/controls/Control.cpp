@@ -152,7 +152,10 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     }
   }
   if (left == left_ && top == top_ && width == width_ && height == height_) return;
-  Invalidate();
+  // A form's place is its window's, not pixels of a parent: moving it changes none of its
+  // pixels, and a new size gets a new bitmap, painted whole.
+  const bool ownWindow = parent_ == nullptr;
+  if (!ownWindow) Invalidate();
   bool resized = width != width_ || height != height_;
   left_ = left;
   top_ = top;
@@ -161,7 +164,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (!settingBounds_) UpdateAnchorRules();
   // A control that moves itself while painting is painted where it now is by that paint.
   if (!PaintingItself()) {
-    Invalidate();
+    if (!ownWindow) Invalidate();
   } else if (parent_ != nullptr) {
     parent_->ChildMovedWhilePainting(BoundsRect());
   }

@@ -576,14 +576,14 @@ bool TCustomForm::PaintPending() {
   return true;
 }
 
+// The frame around the content may have changed with it, so the size the pixels were painted
+// at is what the new size is compared with.
 void TCustomForm::SurfaceConfigured(TRect content) {
   FrameExtents e = Extents();
-  TSize before = SurfaceSize();
   TWinControl::SetBounds(content.Left - e.left, content.Top - e.top,
                          content.Width() + e.left + e.right,
                          content.Height() + e.top + e.bottom);
-  TSize now = SurfaceSize();
-  if (now.cx != before.cx || now.cy != before.cy) InvalidateWholeSurface();
+  if (pixels_.DrawnSize() != SurfaceSize()) InvalidateWholeSurface();
 }
 
 }  // namespace ui

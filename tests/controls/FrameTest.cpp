@@ -214,6 +214,18 @@ TEST_F(FrameTest, AnExposureAfterAResizeOrWhatIsStillInvalidIsPainted) {
   EXPECT_EQ(Shown().lastAreas, whole);
 }
 
+TEST_F(FrameTest, AWindowMovedKeepsItsPixels) {
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  const int presents = Shown().presents;
+  form_->SetBounds(60, 40, form_->Width(), form_->Height());
+  Idle();
+  EXPECT_EQ(swatch->paints, 1);
+  EXPECT_EQ(Shown().presents, presents);
+  EXPECT_EQ(PixelAt(*swatch, {50, 50}), ColorToRGB(clBlue));
+}
+
 TEST_F(FrameTest, ChangesAtOppositeCornersAreSentAsTwoSmallAreas) {
   TSize size = form_->SurfaceSize();
   TSwatch* topLeft = AddSwatch(clRed, {0, 0, 30, 30});
