@@ -35,8 +35,8 @@ struct SurfaceHints {
   TSize minContentSize;  // the smallest content size the user may drag the window to
   // Where a maximised window's content goes when the user restores it; empty: where it is.
   TRect restoredContent;
-  // The colour ($00BBGGRR) the window system fills the content with wherever nothing has been
-  // presented: when the surface is put on the screen, grows, or loses pixels.
+  // The colour ($00BBGGRR) the window system fills the content with when it puts the surface
+  // on the screen, until pixels are first presented.
   uint32_t background = 0xFFFFFF;
 };
 
@@ -117,8 +117,8 @@ class Backend {
   // Whether pixels presented now would reach the screen: an X window shows nothing until the
   // window system has mapped it.
   virtual bool Presentable(SurfaceId) { return true; }
-  // Whether the surface shows nothing but its background, and will until something is
-  // presented: it is not on the screen yet, or nothing was presented since it was put there.
+  // Whether the surface is shown and nothing has been presented since: it shows its
+  // background (or will, once the window system has put it on the screen) until something is.
   // Pixels of the background colour need not be presented then.
   virtual bool ShowsBackgroundOnly(SurfaceId) { return false; }
   // Copies the areas of pixels (the whole content) to the screen.
