@@ -553,6 +553,9 @@ bool TCustomForm::PaintPending() {
   // mapping sends them. Should it give the window another size, that is painted again.
   const bool presentable = backend.Presentable(surface_);
   if (!presentable && dirty_.IsEmpty()) return false;
+  // A window manager taking the window on may try sizes on it before the one it shows it at:
+  // once painted, the window waits for that one.
+  if (!presentable && pixelsCurrent_ && pixels_.DrawnSize() != SurfaceSize()) return false;
   FitBitmap();
   leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
   TRectSet painted;

@@ -98,6 +98,25 @@ TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsM
   EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
 }
 
+TEST_F(FrameTest, AWindowNotYetMappedIsPaintedAgainOnlyAtTheSizeItIsShownAt) {
+  backend_->HoldMapping(true);
+  TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
+  form_->Show();
+  Idle();
+  ASSERT_EQ(swatch->paints, 1);
+  // Sizes a window manager tries while it takes the window on.
+  for (int width : {380, 420, 440}) {
+    form_->SetBounds(0, 0, width, 300);
+    Idle();
+  }
+  EXPECT_EQ(swatch->paints, 1);
+  backend_->HoldMapping(false);
+  Idle();
+  EXPECT_EQ(swatch->paints, 2);
+  EXPECT_EQ(Shown().presents, 1);
+  EXPECT_EQ(DifferenceFromRepaint(*form_), 0);
+}
+
 TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
   form_->SetBounds(0, 0, 800, 600);
   const std::vector<TSwatch*> swatches{AddSwatch(clBlue, {10, 10, 110, 110}),
