@@ -48,6 +48,12 @@ class FrameTest : public AppTest {
     swatch->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
     return swatch;
   }
+  // Shows the form while the window manager is still taking it on, and runs the loop.
+  void ShowNotYetMapped() {
+    backend_->HoldMapping(true);
+    form_->Show();
+    Idle();
+  }
   void ExpectFirstFrameIsFinished() {
     form_->Show();
     RunUntilPresented(*form_);
@@ -85,10 +91,8 @@ TEST_F(FrameTest, AMenuThatGainsAnEntryWhilePaintingShowsItInTheFirstFrame) {
 }
 
 TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsMapped) {
-  backend_->HoldMapping(true);
   TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
-  form_->Show();
-  Idle();
+  ShowNotYetMapped();
   EXPECT_EQ(swatch->paints, 1);
   EXPECT_EQ(Shown().presents, 0) << "pixels sent before the mapping would be lost";
   backend_->HoldMapping(false);
@@ -99,10 +103,8 @@ TEST_F(FrameTest, AWindowIsPaintedWhileTheWindowManagerTakesItOnAndSentOnceItIsM
 }
 
 TEST_F(FrameTest, AWindowNotYetMappedIsPaintedAgainOnlyAtTheSizeItIsShownAt) {
-  backend_->HoldMapping(true);
   TSwatch* swatch = AddSwatch(clBlue, {10, 10, 110, 110});
-  form_->Show();
-  Idle();
+  ShowNotYetMapped();
   ASSERT_EQ(swatch->paints, 1);
   // Sizes a window manager tries while it takes the window on.
   for (int width : {380, 420, 440}) {
@@ -121,9 +123,7 @@ TEST_F(FrameTest, ANewWindowsFirstFrameSendsOnlyWhatLiesOnItsBackground) {
   form_->SetBounds(0, 0, 800, 600);
   const std::vector<TSwatch*> swatches{AddSwatch(clBlue, {10, 10, 110, 110}),
                                        AddSwatch(clRed, {600, 400, 650, 420})};
-  backend_->HoldMapping(true);
-  form_->Show();
-  Idle();
+  ShowNotYetMapped();
   backend_->HoldMapping(false);
   RunUntilPresented(*form_);
   for (const TSwatch* swatch : swatches) {
