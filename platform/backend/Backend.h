@@ -70,24 +70,32 @@ enum class Key {
   PageUp, PageDown, Space, F4, F10, Alt, Character
 };
 
+// Milliseconds on the window system's own clock (the X server's time on X11), never less than
+// an earlier event's. Input is judged by these times, not by when the loop gets to it: two
+// presses read together are still a double click only if they came close together.
+using EventTime = int64_t;
+
+// Events come in the order the window system gave them, each with its time.
 class BackendSink {
  public:
   virtual ~BackendSink() = default;
   // The pointer is at local (content coordinates) over surface.
-  virtual void PointerMoved(SurfaceId surface, TPoint local) = 0;
+  virtual void PointerMoved(SurfaceId surface, TPoint local, EventTime time) = 0;
   // The pointer is over no surface of this program.
-  virtual void PointerLeftSurfaces() = 0;
+  virtual void PointerLeftSurfaces(EventTime time) = 0;
   virtual void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                             InputState state) = 0;
+                             InputState state, EventTime time) = 0;
   // The mouse wheel turned by notches over surface (positive: down, or right for a sideways
   // wheel); local is the pointer's place in content coordinates.
   virtual void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                           InputState state) = 0;
+                           InputState state, EventTime time) = 0;
   // character holds the UTF-8 text of a printable key (Key::Character), lower case unless
   // shifted.
   virtual void KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                          InputState state) = 0;
-  virtual void FocusChanged(SurfaceId surface, bool focused) = 0;
+                          InputState state, EventTime time) = 0;
+  // The keyboard focus came to or left surface. A window system that stamps no time on focus
+  // changes gives the time of the newest event before it.
+  virtual void FocusChanged(SurfaceId surface, bool focused, EventTime time) = 0;
   virtual void CloseRequested(SurfaceId surface) = 0;
   // The window system lost area (content coordinates) of the surface's pixels and needs them
   // again.
@@ -112,8 +120,10 @@ class Backend {
   virtual void SetContent(SurfaceId surface, TRect content) = 0;
   virtual void Show(SurfaceId surface, bool visible) = 0;
   virtual void Raise(SurfaceId surface) = 0;
-  // Gives the surface the keyboard focus (activates it).
-  virtual void Focus(SurfaceId surface) = 0;
+  // Gives the surface the keyboard focus (activates it) for the user's action at time (0: no
+  // action; the newest time the window system told). While another surface of ours has the
+  // focus, it moves at once: keys typed meanwhile reach the new one.
+  virtual void Focus(SurfaceId surface, EventTime time) = 0;
   // Whether pixels presented now would reach the screen: an X window shows nothing until the
   // window system has mapped it.
   virtual bool Presentable(SurfaceId) { return true; }

@@ -19,24 +19,24 @@ class ScaledBackend::Sink final : public BackendSink {
  public:
   Sink(const ScaledBackend& scaled, BackendSink& logical) : scaled_(scaled), logical_(logical) {}
 
-  void PointerMoved(SurfaceId surface, TPoint local) override {
-    logical_.PointerMoved(surface, scaled_.ToLogical(local));
+  void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override {
+    logical_.PointerMoved(surface, scaled_.ToLogical(local), time);
   }
-  void PointerLeftSurfaces() override { logical_.PointerLeftSurfaces(); }
+  void PointerLeftSurfaces(EventTime time) override { logical_.PointerLeftSurfaces(time); }
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                     InputState state) override {
-    logical_.ButtonChanged(surface, scaled_.ToLogical(local), button, down, state);
+                     InputState state, EventTime time) override {
+    logical_.ButtonChanged(surface, scaled_.ToLogical(local), button, down, state, time);
   }
   void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                   InputState state) override {
-    logical_.WheelTurned(surface, scaled_.ToLogical(local), notchesX, notchesY, state);
+                   InputState state, EventTime time) override {
+    logical_.WheelTurned(surface, scaled_.ToLogical(local), notchesX, notchesY, state, time);
   }
-  void KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                  InputState state) override {
-    logical_.KeyPressed(surface, key, character, state);
+  void KeyPressed(SurfaceId surface, Key key, const std::string& character, InputState state,
+                  EventTime time) override {
+    logical_.KeyPressed(surface, key, character, state, time);
   }
-  void FocusChanged(SurfaceId surface, bool focused) override {
-    logical_.FocusChanged(surface, focused);
+  void FocusChanged(SurfaceId surface, bool focused, EventTime time) override {
+    logical_.FocusChanged(surface, focused, time);
   }
   void CloseRequested(SurfaceId surface) override { logical_.CloseRequested(surface); }
   void Exposed(SurfaceId surface, TRect area) override {

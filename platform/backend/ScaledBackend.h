@@ -25,7 +25,7 @@ class ScaledBackend final : public Backend {
   void SetContent(SurfaceId surface, TRect content) override;
   void Show(SurfaceId surface, bool visible) override { device_->Show(surface, visible); }
   void Raise(SurfaceId surface) override { device_->Raise(surface); }
-  void Focus(SurfaceId surface) override { device_->Focus(surface); }
+  void Focus(SurfaceId surface, EventTime time) override { device_->Focus(surface, time); }
   bool Presentable(SurfaceId surface) override { return device_->Presentable(surface); }
   bool ShowsBackgroundOnly(SurfaceId surface) override {
     return device_->ShowsBackgroundOnly(surface);

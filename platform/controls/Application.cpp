@@ -19,8 +19,9 @@ TApplication* Application = nullptr;
 namespace {
 constexpr int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 4;
-// How long a focus request of ours may take before the window system's own word counts again.
-constexpr int64_t kFocusSettleMs = 1000;
+// How long, by the window system's clock, a focus request of ours may take before the window
+// system's own word counts again.
+constexpr EventTime kFocusSettleMs = 1000;
 // How often the loop looks where the pointer went while it rests on one of our frames.
 constexpr int64_t kFrameCheckMs = 40;
 
@@ -219,13 +220,17 @@ void TApplication::ActivateForm(TCustomForm* form) {
   if (NoteActiveForm(form) && form->Surface() != 0) AskFocus(form->Surface());
 }
 
+// The request carries the time of the input that led to it: window managers judge by it
+// whether the user asked for the window.
 void TApplication::AskFocus(SurfaceId surface) {
-  const int64_t now = backend_->NowMs();
-  const bool settling = pendingFocus_ != 0 && now - pendingFocusTime_ < kFocusSettleMs;
-  overtakenFocus_ = settling && pendingFocus_ != surface ? pendingFocus_ : 0;
+  overtakenFocus_ = FocusSettling(inputTime_) && pendingFocus_ != surface ? pendingFocus_ : 0;
   pendingFocus_ = surface;
-  pendingFocusTime_ = now;
-  backend_->Focus(surface);
+  pendingFocusTime_ = inputTime_;
+  backend_->Focus(surface, inputTime_);
+}
+
+bool TApplication::FocusSettling(EventTime now) const {
+  return pendingFocus_ != 0 && now - pendingFocusTime_ < kFocusSettleMs;
 }
 
 bool TApplication::NoteActiveForm(TCustomForm* form) {
@@ -246,6 +251,26 @@ bool TApplication::NoteActiveForm(TCustomForm* form) {
 
 void TApplication::SetCaptureControl(TControl* control) {
   captureControl_ = control;
+}
+
+// The release of a press made before the modal form came would reach a blocked form and be
+// dropped: the control that holds the pointer lets go now, as on the class library's desktop.
+void TApplication::SetModalForm(TCustomForm* form) {
+  modalForm_ = form;
+  if (form == nullptr || captureControl_ == nullptr) return;
+  TControl* captured = captureControl_;
+  captureControl_ = nullptr;
+  captured->Perform(WM_CANCELMODE, 0, 0);
+}
+
+void TApplication::HandleInput(EventTime time, const std::function<void()>& handle) {
+  if (terminated_) return;
+  inputTime_ = std::max(inputTime_, time);
+  Guard(handle);
+  // What the input posted (the first control focused on an activation, say) is done before
+  // the next input is handled, however many inputs the window system hands over at once.
+  TMessageQueue& queue = TMessageQueue::Instance();
+  while (!terminated_ && queue.HasPosted()) Guard([&] { queue.DeliverPosted(); });
 }
 
 void TApplication::SetMouseControl(TControl* control) {
@@ -301,9 +326,13 @@ TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
   }
 }
 
-void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
+void TApplication::PointerMoved(SurfaceId surface, TPoint local, EventTime time) {
+  HandleInput(time, [&] { MovePointer(surface, local); });
+}
+
+void TApplication::MovePointer(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr || terminated_) return;
+  if (form == nullptr) return;
   frameForm_ = nullptr;
   seenThroughFrame_ = nullptr;
   if (Blocked(*form)) {
@@ -328,8 +357,8 @@ void TApplication::PointerMoved(SurfaceId surface, TPoint local) {
   target->Perform(WM_MOUSEMOVE, 0, PointToLParam(target->ScreenToClient(screenPoint)));
 }
 
-void TApplication::PointerLeftSurfaces() {
-  if (!terminated_) PointerOffSurfaces();
+void TApplication::PointerLeftSurfaces(EventTime time) {
+  HandleInput(time, [&] { PointerOffSurfaces(); });
 }
 
 void TApplication::PointerOffSurfaces() {
@@ -338,7 +367,7 @@ void TApplication::PointerOffSurfaces() {
   // pointer on the window below it, and the window system tells nothing of moves there.
   if (TCustomForm* below = FormSeenThroughFrame(pointer)) {
     TRect content = below->ContentRectOnScreen();
-    PointerMoved(below->Surface(), {pointer.X - content.Left, pointer.Y - content.Top});
+    MovePointer(below->Surface(), {pointer.X - content.Left, pointer.Y - content.Top});
     seenThroughFrame_ = below;
     frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
     return;
@@ -393,12 +422,17 @@ bool TApplication::CheckPointerOnFrame() {
   return mouseControl_ != before;
 }
 
+// Once the main form has closed, input that was queued behind the closing click (a second
+// click, a key) acts no more: the program is ending (HandleInput).
 void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                                 InputState state) {
+                                 InputState state, EventTime time) {
+  HandleInput(time, [&] { ChangeButton(surface, local, button, down, state, time); });
+}
+
+void TApplication::ChangeButton(SurfaceId surface, TPoint local, MouseButton button, bool down,
+                                InputState state, EventTime time) {
   TCustomForm* form = FormOfSurface(surface);
-  // Once the main form has closed, input that was queued behind the closing click (a second
-  // click, a key) acts no more: the program is ending.
-  if (form == nullptr || terminated_) return;
+  if (form == nullptr) return;
   if (Blocked(*form)) {
     if (down) ReturnToModalForm();
     return;
@@ -423,16 +457,15 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
     }
     auto* win = dynamic_cast<TWinControl*>(target);
     if (win != nullptr && win->FocusOnClick() && win->CanFocus()) win->SetFocus();
-    int64_t now = backend_->NowMs();
     doubleClick = target == lastPressControl_ && button == lastPressButton_ &&
-                  now - lastPressTime_ <= kDoubleClickMs &&
+                  time - lastPressTime_ <= kDoubleClickMs &&
                   std::abs(screenPoint.X - lastPressPoint_.X) <= kDoubleClickSlop &&
                   std::abs(screenPoint.Y - lastPressPoint_.Y) <= kDoubleClickSlop &&
                   target->ControlStyle().Has(csDoubleClicks);
     // A third press starts a new click, not another double click.
     lastPressControl_ = doubleClick ? nullptr : target;
     lastPressButton_ = button;
-    lastPressTime_ = now;
+    lastPressTime_ = time;
     lastPressPoint_ = screenPoint;
   }
   uintptr_t shift = ShiftBits(state);
@@ -443,25 +476,40 @@ void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton bu
 // The wheel goes to the control under the pointer (or the one holding it), and up its parents
 // until one of them scrolls.
 void TApplication::WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                               InputState) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr || Blocked(*form) || local.Y < form->MenuBarHeight()) return;
-  TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
-  for (TControl* c = target; c != nullptr; c = c->Parent()) {
-    if (c->Enabled() && c->MouseWheel(notchesX, notchesY)) return;
-  }
+                               InputState, EventTime time) {
+  HandleInput(time, [&] {
+    TCustomForm* form = FormOfSurface(surface);
+    if (form == nullptr || Blocked(*form) || local.Y < form->MenuBarHeight()) return;
+    TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
+    for (TControl* c = target; c != nullptr; c = c->Parent()) {
+      if (c->Enabled() && c->MouseWheel(notchesX, notchesY)) return;
+    }
+  });
 }
 
 void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                              InputState state) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form != nullptr && !terminated_ && !Blocked(*form)) form->HandleKey(key, character, state);
+                              InputState state, EventTime time) {
+  HandleInput(time, [&] {
+    TCustomForm* form = FormOfSurface(surface);
+    // Keys typed at a window as it went away were meant for the one that took over from it,
+    // as typed-ahead keys are.
+    if (form != nullptr && !form->Visible()) form = screen_.activeForm_;
+    if (form != nullptr && form->Visible() && !Blocked(*form)) {
+      form->HandleKey(key, character, state);
+    }
+  });
 }
 
-void TApplication::FocusChanged(SurfaceId surface, bool focused) {
+void TApplication::FocusChanged(SurfaceId surface, bool focused, EventTime time) {
+  HandleInput(time, [&] { ChangeFocus(surface, focused, time); });
+}
+
+void TApplication::ChangeFocus(SurfaceId surface, bool focused, EventTime time) {
   TCustomForm* form = FormOfSurface(surface);
+  // A request made before the window system had told any time is timed by its first report.
+  if (pendingFocus_ != 0 && pendingFocusTime_ == 0) pendingFocusTime_ = time;
   // While a focus request of ours settles, the window system's reports only confirm it.
-  if (pendingFocus_ != 0 && backend_->NowMs() - pendingFocusTime_ < kFocusSettleMs) {
+  if (FocusSettling(time)) {
     if (focused && surface == pendingFocus_) {
       pendingFocus_ = 0;
       overtakenFocus_ = 0;
@@ -469,7 +517,7 @@ void TApplication::FocusChanged(SurfaceId surface, bool focused) {
       // A window manager carried out our earlier request after the later one (one that judges
       // a request by the focus it last saw drops the later as done already): ask again.
       overtakenFocus_ = 0;
-      backend_->Focus(pendingFocus_);
+      backend_->Focus(pendingFocus_, inputTime_);
     }
     return;
   }

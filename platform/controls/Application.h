@@ -93,7 +93,8 @@ class TApplication : public TComponent, private BackendSink {
   // While set, only this form (and drop-downs) takes pointer and keyboard input; the others
   // send the user back to it.
   TCustomForm* ModalForm() const { return modalForm_; }
-  void SetModalForm(TCustomForm* form) { modalForm_ = form; }
+  // A control holding the pointer is told to let go (WM_CANCELMODE) when a modal form comes.
+  void SetModalForm(TCustomForm* form);
 
   // Pointer crossing: tells the control the pointer left and the control it entered.
   void SetMouseControl(TControl* control);
@@ -108,15 +109,15 @@ class TApplication : public TComponent, private BackendSink {
   void Notification(TComponent* component, TOperation operation) override;
 
   // BackendSink.
-  void PointerMoved(SurfaceId surface, TPoint local) override;
-  void PointerLeftSurfaces() override;
+  void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override;
+  void PointerLeftSurfaces(EventTime time) override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                     InputState state) override;
+                     InputState state, EventTime time) override;
   void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                   InputState state) override;
-  void KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                  InputState state) override;
-  void FocusChanged(SurfaceId surface, bool focused) override;
+                   InputState state, EventTime time) override;
+  void KeyPressed(SurfaceId surface, Key key, const std::string& character, InputState state,
+                  EventTime time) override;
+  void FocusChanged(SurfaceId surface, bool focused, EventTime time) override;
   void CloseRequested(SurfaceId surface) override;
   void Exposed(SurfaceId surface, TRect area) override;
   void Configured(SurfaceId surface, TRect content) override;
@@ -141,6 +142,14 @@ class TApplication : public TComponent, private BackendSink {
   bool NoteActiveForm(TCustomForm* form);
   // Asks the window system for the focus on surface, and notes the request until it settles.
   void AskFocus(SurfaceId surface);
+  // Whether, at the window system's time now, a focus request of ours may still be on its way.
+  bool FocusSettling(EventTime now) const;
+  // Handles one input at its time, then what it posted.
+  void HandleInput(EventTime time, const std::function<void()>& handle);
+  void MovePointer(SurfaceId surface, TPoint local);
+  void ChangeButton(SurfaceId surface, TPoint local, MouseButton button, bool down,
+                    InputState state, EventTime time);
+  void ChangeFocus(SurfaceId surface, bool focused, EventTime time);
 
   std::unique_ptr<Backend> backend_;
   TScreen screen_;
@@ -159,10 +168,13 @@ class TApplication : public TComponent, private BackendSink {
   // The last press, to tell a double click from two clicks.
   TControl* lastPressControl_ = nullptr;
   MouseButton lastPressButton_ = MouseButton::Left;
-  int64_t lastPressTime_ = -1000000;
+  EventTime lastPressTime_ = -1000000;
   TPoint lastPressPoint_;
+  // The window system's time of the newest input handled: what the program does now, the
+  // user asked for then.
+  EventTime inputTime_ = 0;
   SurfaceId pendingFocus_ = 0;
-  int64_t pendingFocusTime_ = 0;
+  EventTime pendingFocusTime_ = 0;
   // The request pendingFocus_ took over from while that one was still settling.
   SurfaceId overtakenFocus_ = 0;
   struct IdleWork {

@@ -58,6 +58,13 @@ void TButtonControl::MouseUp(TMouseButton button, TShiftState shift, int x, int 
   TWinControl::MouseUp(button, shift, x, y);
 }
 
+void TButtonControl::CancelMode() {
+  held_ = false;
+  over_ = false;
+  Invalidate();
+  TWinControl::CancelMode();
+}
+
 void TButtonControl::DoEnter() {
   Invalidate();
   TWinControl::DoEnter();

@@ -26,6 +26,7 @@ class TButtonControl : public TWinControl {
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+  void CancelMode() override;
   void DoEnter() override;
   void DoExit() override;
 

@@ -388,6 +388,9 @@ void TControl::Dispatch(TMessage& message) {
     case CM_MOUSELEAVE:
       MouseLeave(message);
       return;
+    case WM_CANCELMODE:
+      CancelMode();
+      return;
     default:
       TComponent::Dispatch(message);
   }

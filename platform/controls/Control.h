@@ -200,6 +200,8 @@ class TControl : public TComponent {
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   // The pointer entered or left this control (CM_MOUSEENTER, CM_MOUSELEAVE).
+  // The press this control saw will not be released to it.
+  virtual void CancelMode() { clicked_ = false; }
   virtual void MouseEnter(TMessage& message);
   virtual void MouseLeave(TMessage& message);
   // A size the control would rather have; return false to refuse any change.

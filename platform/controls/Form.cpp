@@ -361,12 +361,14 @@ void TCustomForm::SetVisible(bool value) {
     const TRectSet changedBefore = dirty_;
     TWinControl::SetVisible(false);
     dirty_ = changedBefore;
-    if (surface_ != 0) Application->GetBackend().Show(surface_, false);
+    // The keyboard moves on while this window still holds it: keys the user types as it goes
+    // reach the form that takes over, not whatever the window system falls back to.
     if (Active()) {
       TCustomForm* main = Application->MainForm();
       Application->ActivateForm(main != nullptr && main != this && main->Visible() ? main
                                                                                   : nullptr);
     }
+    if (surface_ != 0) Application->GetBackend().Show(surface_, false);
   }
 }
 

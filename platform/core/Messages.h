@@ -18,6 +18,8 @@ using HWND = uint32_t;
 
 constexpr uint32_t WM_ACTIVATE = 0x0006;
 constexpr uint32_t WM_CLOSE = 0x0010;
+// The control holding the pointer loses it: a press it saw will not be released to it.
+constexpr uint32_t WM_CANCELMODE = 0x001F;
 constexpr uint32_t WM_QUERYNEWPALETTE = 0x030F;
 constexpr uint32_t WM_TIMER = 0x0113;
 constexpr uint32_t WM_USER = 0x0400;

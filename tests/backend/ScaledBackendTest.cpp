@@ -19,14 +19,15 @@ namespace {
 // Keeps what the window system reported.
 class RecordingSink : public BackendSink {
  public:
-  void PointerMoved(SurfaceId, TPoint local) override { moves.push_back(local); }
-  void PointerLeftSurfaces() override {}
-  void ButtonChanged(SurfaceId, TPoint local, MouseButton, bool, InputState) override {
+  void PointerMoved(SurfaceId, TPoint local, EventTime) override { moves.push_back(local); }
+  void PointerLeftSurfaces(EventTime) override {}
+  void ButtonChanged(SurfaceId, TPoint local, MouseButton, bool, InputState,
+                     EventTime) override {
     buttons.push_back(local);
   }
-  void WheelTurned(SurfaceId, TPoint, int, int, InputState) override {}
-  void KeyPressed(SurfaceId, Key, const std::string&, InputState) override {}
-  void FocusChanged(SurfaceId, bool) override {}
+  void WheelTurned(SurfaceId, TPoint, int, int, InputState, EventTime) override {}
+  void KeyPressed(SurfaceId, Key, const std::string&, InputState, EventTime) override {}
+  void FocusChanged(SurfaceId, bool, EventTime) override {}
   void CloseRequested(SurfaceId) override {}
   void Exposed(SurfaceId, TRect area) override { exposed.push_back(area); }
   void Configured(SurfaceId, TRect) override {}

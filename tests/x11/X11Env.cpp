@@ -297,10 +297,11 @@ std::string StartServer(ChildProcess& server, TSize screen) {
 // ---- RecordingSink
 
 namespace {
-Recorded Make(Recorded::Type type, SurfaceId surface) {
+Recorded Make(Recorded::Type type, SurfaceId surface, EventTime time = 0) {
   Recorded r;
   r.type = type;
   r.surface = surface;
+  r.time = time;
   return r;
 }
 }  // namespace
@@ -318,17 +319,19 @@ int RecordingSink::Count(Recorded::Type type) const {
   return n;
 }
 
-void RecordingSink::PointerMoved(SurfaceId surface, TPoint local) {
-  Recorded r = Make(Recorded::kMoved, surface);
+void RecordingSink::PointerMoved(SurfaceId surface, TPoint local, EventTime time) {
+  Recorded r = Make(Recorded::kMoved, surface, time);
   r.local = local;
   events.push_back(r);
 }
 
-void RecordingSink::PointerLeftSurfaces() { events.push_back(Make(Recorded::kLeft, 0)); }
+void RecordingSink::PointerLeftSurfaces(EventTime time) {
+  events.push_back(Make(Recorded::kLeft, 0, time));
+}
 
 void RecordingSink::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button,
-                                  bool down, InputState state) {
-  Recorded r = Make(Recorded::kButton, surface);
+                                  bool down, InputState state, EventTime time) {
+  Recorded r = Make(Recorded::kButton, surface, time);
   r.local = local;
   r.button = button;
   r.down = down;
@@ -337,8 +340,8 @@ void RecordingSink::ButtonChanged(SurfaceId surface, TPoint local, MouseButton b
 }
 
 void RecordingSink::WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                                InputState state) {
-  Recorded r = Make(Recorded::kWheel, surface);
+                                InputState state, EventTime time) {
+  Recorded r = Make(Recorded::kWheel, surface, time);
   r.local = local;
   r.notches = {notchesX, notchesY};
   r.state = state;
@@ -346,16 +349,16 @@ void RecordingSink::WheelTurned(SurfaceId surface, TPoint local, int notchesX, i
 }
 
 void RecordingSink::KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                               InputState state) {
-  Recorded r = Make(Recorded::kKey, surface);
+                               InputState state, EventTime time) {
+  Recorded r = Make(Recorded::kKey, surface, time);
   r.key = key;
   r.text = character;
   r.state = state;
   events.push_back(r);
 }
 
-void RecordingSink::FocusChanged(SurfaceId surface, bool focused) {
-  Recorded r = Make(Recorded::kFocus, surface);
+void RecordingSink::FocusChanged(SurfaceId surface, bool focused, EventTime time) {
+  Recorded r = Make(Recorded::kFocus, surface, time);
   r.down = focused;
   events.push_back(r);
 }

@@ -119,6 +119,7 @@ struct Recorded {
   InputState state;
   TRect content;
   TPoint notches;  // of the wheel
+  EventTime time = 0;  // of input
 };
 
 class RecordingSink : public BackendSink {
@@ -129,15 +130,15 @@ class RecordingSink : public BackendSink {
   int Count(Recorded::Type type) const;
   void Clear() { events.clear(); }
 
-  void PointerMoved(SurfaceId surface, TPoint local) override;
-  void PointerLeftSurfaces() override;
+  void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override;
+  void PointerLeftSurfaces(EventTime time) override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                     InputState state) override;
+                     InputState state, EventTime time) override;
   void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                   InputState state) override;
-  void KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                  InputState state) override;
-  void FocusChanged(SurfaceId surface, bool focused) override;
+                   InputState state, EventTime time) override;
+  void KeyPressed(SurfaceId surface, Key key, const std::string& character, InputState state,
+                  EventTime time) override;
+  void FocusChanged(SurfaceId surface, bool focused, EventTime time) override;
   void CloseRequested(SurfaceId surface) override;
   void Exposed(SurfaceId surface, TRect area) override;
   void Configured(SurfaceId surface, TRect content) override;

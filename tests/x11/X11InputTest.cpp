@@ -137,7 +137,7 @@ TEST_F(X11InputTest, GrabKeepsThePointerWithTheDropDown) {
 
 TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
   SurfaceId a = ShowSurface(Titled("Keys"), Bounds(50, 50, 200, 150));
-  backend_->Focus(a);
+  backend_->Focus(a, 0);
   ASSERT_TRUE(Received(Recorded::kFocus, a));
   struct Case {
     unsigned long keysym;
@@ -212,7 +212,7 @@ TEST_F(X11InputTest, FocusFollowsTheProgramsRequests) {
   ASSERT_TRUE(FocusSettlesOn(b, second)) << "a shown window did not take the focus";
   for (auto [to, from, window] : {std::tuple{a, b, first}, std::tuple{b, a, second}}) {
     sink_.Clear();
-    backend_->Focus(to);
+    backend_->Focus(to, 0);
     ASSERT_TRUE(FocusSettlesOn(to, window));
     ASSERT_EQ(sink_.Count(Recorded::kFocus), 2);
     EXPECT_EQ(sink_.events[0].surface, from);
@@ -222,7 +222,7 @@ TEST_F(X11InputTest, FocusFollowsTheProgramsRequests) {
   }
   // A hidden window cannot take the focus; asking is no error.
   backend_->Show(a, false);
-  backend_->Focus(a);
+  backend_->Focus(a, 0);
   Settle();
   EXPECT_FALSE(sink_.Has([&](const Recorded& r) {
     return r.type == Recorded::kFocus && r.surface == a && r.down;
@@ -237,7 +237,7 @@ TEST_F(X11InputTest, AFocusRequestOutlastsTheFocusOnMapOfAWindowShownBefore) {
   ASSERT_TRUE(FocusSettlesOn(a, first));
   SurfaceId b = backend_->CreateSurface(Titled("Two"), Bounds(300, 50, 200, 150));
   backend_->Show(b, true);
-  backend_->Focus(a);
+  backend_->Focus(a, 0);
   ASSERT_TRUE(RunUntil([&] { return backend_->Presentable(b); })) << "no map for the window";
   // A request to the server that waits for its answer: any focus request sent on the map has
   // been carried out by then.
@@ -290,9 +290,9 @@ TEST_F(X11WmInputTest, FocusGoesThroughTheWindowManager) {
     }
     return false;
   };
-  backend_->Focus(a);
+  backend_->Focus(a, 0);
   EXPECT_TRUE(RunUntil([&] { return active() == first && focusedLast(a); }));
-  backend_->Focus(b);
+  backend_->Focus(b, 0);
   EXPECT_TRUE(RunUntil([&] { return active() == second && focusedLast(b); }));
 }
 

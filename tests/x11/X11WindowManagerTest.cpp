@@ -292,7 +292,7 @@ TEST_F(X11WindowManagerTest, OfferedFocusIsTaken) {
   EXPECT_TRUE(observer_->Longs(a, "WM_PROTOCOLS").size() == 2);
   std::vector<std::string> protocols = observer_->AtomNames(a, "WM_PROTOCOLS");
   EXPECT_NE(std::find(protocols.begin(), protocols.end(), "WM_TAKE_FOCUS"), protocols.end());
-  backend_->Focus(aId);
+  backend_->Focus(aId, 0);
   ASSERT_TRUE(RunUntil([&] {
     return sink_.Has([&](const Recorded& r) { return r.type == Recorded::kFocus && r.surface == aId && r.down; });
   }));
@@ -332,7 +332,7 @@ TEST_F(X11WindowManagerTest, WindowOpenedByTheUsersActionIsActivatedDespiteFocus
   SurfaceId toolId = backend_->CreateSurface(toolHints, Bounds(300, 200, 200, 150));
   backend_->Show(toolId, true);
   backend_->Raise(toolId);
-  backend_->Focus(toolId);
+  backend_->Focus(toolId, 0);
   EXPECT_TRUE(RunUntil([&] {
     return sink_.Has([&](const Recorded& r) {
       return r.type == Recorded::kFocus && r.surface == toolId && r.down;

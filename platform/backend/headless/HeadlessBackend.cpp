@@ -96,12 +96,14 @@ void HeadlessBackend::QueuePointerPosition() {
   reported_ = target;
   if (target == 0) {
     // Moves over other windows or the desktop are not ours to hear of.
-    if (left) events_.push_back([](BackendSink& sink) { sink.PointerLeftSurfaces(); });
+    if (left) events_.push_back([time = now_](BackendSink& sink) { sink.PointerLeftSurfaces(time); });
     return;
   }
   TRect content = surfaces_.at(target).content;
   TPoint local{screen.X - content.Left, screen.Y - content.Top};
-  events_.push_back([target, local](BackendSink& sink) { sink.PointerMoved(target, local); });
+  events_.push_back([target, local, time = now_](BackendSink& sink) {
+    sink.PointerMoved(target, local, time);
+  });
 }
 
 void HeadlessBackend::MovePointer(TPoint screen) {
@@ -123,8 +125,8 @@ void HeadlessBackend::Press(MouseButton button) {
     FocusSurface(target);
   }
   TPoint local = PointerIn(target);
-  events_.push_back([=](BackendSink& sink) {
-    sink.ButtonChanged(target, local, button, true, InputState{});
+  events_.push_back([=, time = now_](BackendSink& sink) {
+    sink.ButtonChanged(target, local, button, true, InputState{}, time);
   });
 }
 
@@ -132,8 +134,8 @@ void HeadlessBackend::Release(MouseButton button) {
   SurfaceId target = PointerTarget();
   if (target == 0) return;
   TPoint local = PointerIn(target);
-  events_.push_back([=](BackendSink& sink) {
-    sink.ButtonChanged(target, local, button, false, InputState{});
+  events_.push_back([=, time = now_](BackendSink& sink) {
+    sink.ButtonChanged(target, local, button, false, InputState{}, time);
   });
 }
 
@@ -141,16 +143,17 @@ void HeadlessBackend::TurnWheel(int notchesY, int notchesX) {
   SurfaceId target = PointerTarget();
   if (target == 0) return;
   TPoint local = PointerIn(target);
-  events_.push_back([=](BackendSink& sink) {
-    sink.WheelTurned(target, local, notchesX, notchesY, InputState{});
+  events_.push_back([=, time = now_](BackendSink& sink) {
+    sink.WheelTurned(target, local, notchesX, notchesY, InputState{}, time);
   });
 }
 
 void HeadlessBackend::PressKey(Key key, const std::string& character, InputState state) {
   SurfaceId target = focused_;
   if (target == 0) return;
-  events_.push_back(
-      [=](BackendSink& sink) { sink.KeyPressed(target, key, character, state); });
+  events_.push_back([=, time = now_](BackendSink& sink) {
+    sink.KeyPressed(target, key, character, state, time);
+  });
 }
 
 void HeadlessBackend::TypeText(const std::string& text) {
@@ -169,9 +172,13 @@ void HeadlessBackend::FocusSurface(SurfaceId surface) {
   if (focused_ == surface) return;
   SurfaceId old = focused_;
   focused_ = surface;
-  if (old != 0) events_.push_back([old](BackendSink& sink) { sink.FocusChanged(old, false); });
+  const EventTime time = now_;
+  if (old != 0) {
+    events_.push_back([old, time](BackendSink& sink) { sink.FocusChanged(old, false, time); });
+  }
   if (surface != 0) {
-    events_.push_back([surface](BackendSink& sink) { sink.FocusChanged(surface, true); });
+    events_.push_back(
+        [surface, time](BackendSink& sink) { sink.FocusChanged(surface, true, time); });
   }
 }
 
@@ -263,7 +270,7 @@ void HeadlessBackend::Expose(SurfaceId surface, TRect area) {
 
 void HeadlessBackend::Raise(SurfaceId surface) { Restack(surface); }
 
-void HeadlessBackend::Focus(SurfaceId surface) {
+void HeadlessBackend::Focus(SurfaceId surface, EventTime) {
   focusRequests_.push_back(surface);
   if (focusHeld_) return;
   if (surfaces_.count(surface) == 0 || !surfaces_.at(surface).visible) return;

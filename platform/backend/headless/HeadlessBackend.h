@@ -39,7 +39,8 @@ class HeadlessBackend : public Backend {
 
   HeadlessBackend();
 
-  // Test controls. Input is queued and reaches the program when its loop next runs.
+  // Test controls. Input is queued, stamped with the clock's time, and reaches the program
+  // when its loop next runs.
   void SetScreenSize(TSize size) { screen_ = size; }
   void MovePointer(TPoint screen);
   void Press(MouseButton button = MouseButton::Left);
@@ -87,7 +88,7 @@ class HeadlessBackend : public Backend {
   void SetContent(SurfaceId surface, TRect content) override;
   void Show(SurfaceId surface, bool visible) override;
   void Raise(SurfaceId surface) override;
-  void Focus(SurfaceId surface) override;
+  void Focus(SurfaceId surface, EventTime time) override;
   bool Presentable(SurfaceId surface) override { return surfaces_.at(surface).mapped; }
   bool ShowsBackgroundOnly(SurfaceId surface) override;
   void Present(SurfaceId surface, const TBitmap& pixels,

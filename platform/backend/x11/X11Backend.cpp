@@ -418,29 +418,42 @@ void X11Backend::KeepLayers() {
   XRestackWindows(display_, topFirst.data(), static_cast<int>(topFirst.size()));
 }
 
-void X11Backend::Focus(SurfaceId surface) {
+void X11Backend::Focus(SurfaceId surface, EventTime time) {
   auto it = surfaces_.find(surface);
   if (it == surfaces_.end() || !it->second.visible) return;
   // The latest request decides: a window still waiting for its map to take the focus no
   // longer takes it.
   if (it->second.mapState != MapState::Mapped) {
     focusOnMap_ = surface;
+    focusOnMapTime_ = time;
     return;
   }
   focusOnMap_ = 0;
-  Activate(it->second);
+  Activate(it->second, time);
   Done();
+}
+
+bool X11Backend::HoldsFocus() {
+  auto found = byWindow_.find(focusedWindow_);
+  return found != byWindow_.end() && surfaces_.at(found->second).mapState == MapState::Mapped;
 }
 
 // Window managers that prevent focus stealing activate a window when the request carries the
 // time of the user's action that led to it, no older than the user's last input to the window
 // that has the focus.
-void X11Backend::Activate(const Surface& s) {
+void X11Backend::Activate(const Surface& s, EventTime time) {
+  const Time userTime = time != 0 ? static_cast<Time>(static_cast<uint32_t>(time)) : lastEventTime_;
   if (s.hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_ACTIVE_WINDOW)) {
+    // ICCCM lets the client that has the focus hand it on itself. The window manager takes its
+    // time, and keys typed meanwhile would go where the focus falls back to; it still hears of
+    // the change.
+    if (HoldsFocus() && focusedWindow_ != s.window) {
+      XSetInputFocus(display_, s.window, RevertToParent, userTime);
+    }
     constexpr long kFromApplication = 1;
-    NoteUserTime(lastEventTime_);
+    NoteUserTime(userTime);
     SendToWindowManager(display_, s.window, atoms_.NET_ACTIVE_WINDOW, kFromApplication,
-                        static_cast<long>(lastEventTime_), static_cast<long>(focusedWindow_));
+                        static_cast<long>(userTime), static_cast<long>(focusedWindow_));
     return;
   }
   XWindowAttributes attributes;
@@ -450,8 +463,7 @@ void X11Backend::Activate(const Surface& s) {
   }
   // Without a window manager nobody competes for the focus, and the server would drop a
   // request timed before the focus was last set with CurrentTime.
-  Time time = HasWindowManager() ? lastEventTime_ : CurrentTime;
-  XSetInputFocus(display_, s.window, RevertToParent, time);
+  XSetInputFocus(display_, s.window, RevertToParent, HasWindowManager() ? userTime : CurrentTime);
 }
 
 bool X11Backend::Presentable(SurfaceId surface) {

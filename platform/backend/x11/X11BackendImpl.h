@@ -31,7 +31,7 @@ class X11Backend final : public Backend {
   void SetContent(SurfaceId surface, TRect content) override;
   void Show(SurfaceId surface, bool visible) override;
   void Raise(SurfaceId surface) override;
-  void Focus(SurfaceId surface) override;
+  void Focus(SurfaceId surface, EventTime time) override;
   bool Presentable(SurfaceId surface) override;
   bool ShowsBackgroundOnly(SurfaceId surface) override;
   void Present(SurfaceId surface, const TBitmap& pixels,
@@ -80,7 +80,9 @@ class X11Backend final : public Backend {
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
   Window TopLevelOf(Window window);
-  void Activate(const Surface& s);
+  void Activate(const Surface& s, EventTime time);
+  // Whether one of our windows that is on the screen has the keyboard focus.
+  bool HoldsFocus();
   void KeepLayers();
   bool Harmless(const XErrorEvent& error);
   // Sends what is buffered and raises an X error that has come back.
@@ -113,6 +115,7 @@ class X11Backend final : public Backend {
   bool AwaitsFrame(Window window);
   bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
   void Mapped(SurfaceId id);
+  void NoteEventTime(Time time);
   bool MoreMotionQueued(Window window);
 
   Display* display_;
@@ -137,8 +140,10 @@ class X11Backend final : public Backend {
   SurfaceId nextId_ = 1;
   SurfaceId grabbed_ = 0;
   SurfaceId focusOnMap_ = 0;
+  EventTime focusOnMapTime_ = 0;  // of the user's action that asked for it
   Window focusedWindow_ = None;
   Time lastEventTime_ = CurrentTime;
+  EventTime eventTime_ = 0;  // lastEventTime_, unwrapped
   Time userTime_ = CurrentTime;  // of the last key or button press
   bool leavePending_ = false;
 

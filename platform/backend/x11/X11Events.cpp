@@ -70,14 +70,14 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (Time time = TimeOf(event); time != CurrentTime) lastEventTime_ = time;
+    if (Time time = TimeOf(event); time != CurrentTime) NoteEventTime(time);
     if (event.type == KeyPress || event.type == ButtonPress) NoteUserTime(lastEventTime_);
     delivered = Deliver(event, sink) || delivered;
   }
   // The pointer left one of our windows and entered none of the others along with it.
   if (leavePending_) {
     leavePending_ = false;
-    sink.PointerLeftSurfaces();
+    sink.PointerLeftSurfaces(eventTime_);
     delivered = true;
   }
   return delivered;
@@ -103,7 +103,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case KeyPress: {
       KeyInput key = TranslateKey(event.xkey);
       if (key.key == Key::Unknown) return false;
-      sink.KeyPressed(id, key.key, key.text, StateFromMask(event.xkey.state));
+      sink.KeyPressed(id, key.key, key.text, StateFromMask(event.xkey.state), eventTime_);
       return true;
     }
     case FocusIn:
@@ -114,8 +114,13 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
           focus.mode == NotifyUngrab) {
         return false;
       }
-      if (focus.type == FocusIn) focusedWindow_ = focus.window;
-      sink.FocusChanged(id, focus.type == FocusIn);
+      if (focus.type == FocusIn) {
+        focusedWindow_ = focus.window;
+      } else if (focusedWindow_ == focus.window) {
+        focusedWindow_ = None;
+      }
+      // X stamps no time on focus changes: they come after the newest event read.
+      sink.FocusChanged(id, focus.type == FocusIn, eventTime_);
       return true;
     }
     case Expose: {
@@ -158,7 +163,7 @@ bool X11Backend::DeliverClientMessage(const XClientMessageEvent& message, Surfac
   if (protocol == atoms_.WM_TAKE_FOCUS && surfaces_.at(id).mapState == MapState::Mapped) {
     // The manager offers the focus with the time of what made it do so.
     auto time = static_cast<Time>(message.data.l[1]);
-    if (time != CurrentTime) lastEventTime_ = time;
+    if (time != CurrentTime) NoteEventTime(time);
     XSetInputFocus(display_, surfaces_.at(id).window, RevertToParent, time);
   }
   return false;
@@ -168,11 +173,11 @@ bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) 
   switch (event.type) {
     case MotionNotify:
       if (MoreMotionQueued(event.xmotion.window)) return false;
-      sink.PointerMoved(id, {event.xmotion.x, event.xmotion.y});
+      sink.PointerMoved(id, {event.xmotion.x, event.xmotion.y}, eventTime_);
       return true;
     case EnterNotify:
       leavePending_ = false;
-      sink.PointerMoved(id, {event.xcrossing.x, event.xcrossing.y});
+      sink.PointerMoved(id, {event.xcrossing.x, event.xcrossing.y}, eventTime_);
       return true;
     case LeaveNotify:
       // While a drop-down holds the pointer, it has the pointer wherever that is; when it lets
@@ -183,16 +188,27 @@ bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) 
       if (std::optional<TPoint> notch = WheelOf(event.xbutton.button)) {
         if (event.type != ButtonPress) return false;  // the press is the notch
         sink.WheelTurned(id, {event.xbutton.x, event.xbutton.y}, notch->X, notch->Y,
-                         StateFromMask(event.xbutton.state));
+                         StateFromMask(event.xbutton.state), eventTime_);
         return true;
       }
       std::optional<MouseButton> button = ButtonOf(event.xbutton.button);
       if (!button) return false;
       sink.ButtonChanged(id, {event.xbutton.x, event.xbutton.y}, *button,
-                         event.type == ButtonPress, StateFromMask(event.xbutton.state));
+                         event.type == ButtonPress, StateFromMask(event.xbutton.state),
+                         eventTime_);
       return true;
     }
   }
+}
+
+// X times are 32-bit milliseconds that wrap after 49 days; the sink's never wrap nor go back.
+void X11Backend::NoteEventTime(Time time) {
+  lastEventTime_ = time;
+  const auto low = static_cast<uint32_t>(time);
+  const EventTime next =
+      eventTime_ == 0 ? low
+                      : eventTime_ + static_cast<int32_t>(low - static_cast<uint32_t>(eventTime_));
+  eventTime_ = std::max(eventTime_, next);
 }
 
 // Only the newest position matters when the pointer moves faster than the program paints.
@@ -249,7 +265,7 @@ void X11Backend::Mapped(SurfaceId id) {
   }
   if (focusOnMap_ == id) {
     focusOnMap_ = 0;
-    Activate(s);
+    Activate(s, focusOnMapTime_);
   }
 }
 
