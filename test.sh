@@ -12,13 +12,7 @@ run_suite() {
   local dir=$1; shift
   cmake -S . -B "$dir" -DBOARDAID_WERROR=ON "$@" >/dev/null
   cmake --build "$dir" -j"$jobs"
-  # A failing case gets two more tries: on a machine loaded past its cores, about one desktop
-  # case run in two hundred still fails in the optimised build, and one in thirty or more in
-  # the sanitizer build, whose programs run several times slower (a menu key lost while the
-  # focus falls back from a closed popup, a click on a drop-down list that changes nothing, a
-  # popup unmapped when xfwm4 is killed; causes not found yet). A fault that holds fails all
-  # three.
-  ctest --test-dir "$dir" --output-on-failure -j"$jobs" --repeat until-pass:3
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
 }
 
 echo "== Tests, optimised build"
