@@ -114,6 +114,29 @@ TEST_F(X11InputTest, WheelNotchesArriveOncePerTurnWithTheirDirection) {
   EXPECT_EQ(notches, (std::vector<TPoint>{{0, -1}, {0, 1}, {0, 1}, {-1, 0}, {1, 0}}));
 }
 
+// Input comes with the server's own times, however late the program reads it: two clicks that
+// the program reads together, 700 ms apart by the server's clock, stay 700 ms apart.
+TEST_F(X11InputTest, InputCarriesTheServersTime) {
+  SurfaceId a = ShowSurface(Titled("Times"), Bounds(50, 50, 200, 150));
+  observer_->MovePointer(90, 80);
+  ASSERT_TRUE(MovedTo(a, {40, 30}));
+  sink_.Clear();
+  observer_->ButtonEvent(1, true);
+  observer_->ButtonEvent(1, false);
+  observer_->ButtonEvent(1, true, 700);  // returns once the server has pressed it
+  observer_->ButtonEvent(1, false);
+  ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kButton) == 4; }));
+  std::vector<EventTime> presses;
+  EventTime previous = 0;
+  for (const Recorded& r : sink_.events) {
+    EXPECT_GE(r.time, previous) << "time went back";
+    previous = r.time;
+    if (r.type == Recorded::kButton && r.down) presses.push_back(r.time);
+  }
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_GE(presses[1] - presses[0], 700);
+}
+
 TEST_F(X11InputTest, GrabKeepsThePointerWithTheDropDown) {
   SurfaceId form = ShowSurface(Titled("Form"), Bounds(50, 50, 300, 200));
   SurfaceId drop = ShowSurface(Titled("List", SurfaceKind::Popup), Bounds(100, 100, 80, 60));

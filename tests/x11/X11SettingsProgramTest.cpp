@@ -3,7 +3,8 @@
 // the program, and with one killed and started again while popups are open. On every one the
 // program fills the screen with the photograph centred and the rings over the jumpers; the help
 // window comes up by itself above it; "Start" opens the Baud Multiplier popup above the main
-// window, picking 8X moves the drawn cap and "Done" closes it; pointing at the termination
+// window, picking 8X moves the drawn cap, "Done" closes it and the Help menu's keys typed at
+// once reach the main window; pointing at the termination
 // ring opens and activates its popup, a click pins it; the Settings menu closes it from the
 // keyboard with the pointer resting on the ring; Escape closes the support window; File, Exit
 // ends the program cleanly, and no error box ever shows.
@@ -234,8 +235,17 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, shown, jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
 
+  // Keys typed the moment the popup goes reach the main window, which takes over from it.
   Click({popup.Left + 156 + 20, popup.Top + 124 + 12});  // "Done"
+  observer_->Type(XK_h, {XK_Alt_L});
+  observer_->Type(XK_t);
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Done left it open";
+  const WindowId support = observer_->WaitForShown("Technical Support");
+  EXPECT_NE(support, 0u) << "the keys typed as the popup closed were lost" << Errors();
+  if (support == 0) return 0;
+  EXPECT_TRUE(WaitFor([&] { return Focused(support); })) << "the support window is not active";
+  observer_->Type(XK_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(support); })) << "Escape left it open";
   return main;
 }
 
