@@ -81,8 +81,8 @@ class BackendSink {
   virtual ~BackendSink() = default;
   // The pointer is at local (content coordinates) over surface.
   virtual void PointerMoved(SurfaceId surface, TPoint local, EventTime time) = 0;
-  // The pointer is over no surface of this program.
-  virtual void PointerLeftSurfaces(EventTime time) = 0;
+  // The pointer left every surface of this program for screen (screen coordinates).
+  virtual void PointerLeftSurfaces(TPoint screen, EventTime time) = 0;
   virtual void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                              InputState state, EventTime time) = 0;
   // The mouse wheel turned by notches over surface (positive: down, or right for a sideways

@@ -22,7 +22,9 @@ class ScaledBackend::Sink final : public BackendSink {
   void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override {
     logical_.PointerMoved(surface, scaled_.ToLogical(local), time);
   }
-  void PointerLeftSurfaces(EventTime time) override { logical_.PointerLeftSurfaces(time); }
+  void PointerLeftSurfaces(TPoint screen, EventTime time) override {
+    logical_.PointerLeftSurfaces(scaled_.ToLogical(screen), time);
+  }
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                      InputState state, EventTime time) override {
     logical_.ButtonChanged(surface, scaled_.ToLogical(local), button, down, state, time);

@@ -75,7 +75,7 @@ TWinControl* TScreen::ActiveControl() const {
 
 TScreen& Screen() { return Application->Screen(); }
 
-TPoint GetCursorPos() { return Application->GetBackend().PointerPosition(); }
+TPoint GetCursorPos() { return Application->PointerAt(); }
 
 bool SetTimer(HWND handle, uintptr_t id, uint32_t periodMs) {
   return TMessageQueue::Instance().SetTimer(handle, id, periodMs,
@@ -333,6 +333,7 @@ void TApplication::PointerMoved(SurfaceId surface, TPoint local, EventTime time)
 void TApplication::MovePointer(SurfaceId surface, TPoint local) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  NotePointer(*form, local);
   frameForm_ = nullptr;
   seenThroughFrame_ = nullptr;
   if (Blocked(*form)) {
@@ -357,12 +358,21 @@ void TApplication::MovePointer(SurfaceId surface, TPoint local) {
   target->Perform(WM_MOUSEMOVE, 0, PointToLParam(target->ScreenToClient(screenPoint)));
 }
 
-void TApplication::PointerLeftSurfaces(EventTime time) {
-  HandleInput(time, [&] { PointerOffSurfaces(); });
+void TApplication::PointerLeftSurfaces(TPoint screen, EventTime time) {
+  HandleInput(time, [&] { PointerOffSurfaces(screen); });
 }
 
-void TApplication::PointerOffSurfaces() {
-  const TPoint pointer = backend_->PointerPosition();
+void TApplication::NotePointer(const TCustomForm& form, TPoint local) {
+  const TRect content = form.ContentRectOnScreen();
+  pointerAt_ = TPoint{content.Left + local.X, content.Top + local.Y};
+}
+
+TPoint TApplication::PointerAt() const {
+  return pointerAt_ ? *pointerAt_ : backend_->PointerPosition();
+}
+
+void TApplication::PointerOffSurfaces(TPoint pointer) {
+  pointerAt_ = pointer;
   // On the margin of a frame of ours that the window manager does not draw, the user sees the
   // pointer on the window below it, and the window system tells nothing of moves there.
   if (TCustomForm* below = FormSeenThroughFrame(pointer)) {
@@ -418,7 +428,7 @@ TCustomForm* TApplication::FormFramingPoint(TPoint screen) const {
 bool TApplication::CheckPointerOnFrame() {
   if (!PointerUnreported() || backend_->NowMs() < frameCheckDue_) return false;
   TControl* before = mouseControl_;
-  PointerOffSurfaces();
+  PointerOffSurfaces(backend_->PointerPosition());
   return mouseControl_ != before;
 }
 
@@ -433,6 +443,7 @@ void TApplication::ChangeButton(SurfaceId surface, TPoint local, MouseButton but
                                 InputState state, EventTime time) {
   TCustomForm* form = FormOfSurface(surface);
   if (form == nullptr) return;
+  NotePointer(*form, local);
   if (Blocked(*form)) {
     if (down) ReturnToModalForm();
     return;

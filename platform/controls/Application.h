@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ class TApplication : public TComponent, private BackendSink {
   // A control holding the pointer is told to let go (WM_CANCELMODE) when a modal form comes.
   void SetModalForm(TCustomForm* form);
 
+  // Where the pointer was at the newest pointer input handled: what the user pointed at when
+  // they did what is being handled now, however late the loop reads it.
+  TPoint PointerAt() const;
+
   // Pointer crossing: tells the control the pointer left and the control it entered.
   void SetMouseControl(TControl* control);
 
@@ -110,7 +115,7 @@ class TApplication : public TComponent, private BackendSink {
 
   // BackendSink.
   void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override;
-  void PointerLeftSurfaces(EventTime time) override;
+  void PointerLeftSurfaces(TPoint screen, EventTime time) override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                      InputState state, EventTime time) override;
   void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
@@ -125,7 +130,8 @@ class TApplication : public TComponent, private BackendSink {
   TControl* TargetAt(TCustomForm& form, TPoint local) const;
   // The pointer is over none of our windows' insides: on the frame of one of them (which then
   // counts as over that window) or elsewhere.
-  void PointerOffSurfaces();
+  void PointerOffSurfaces(TPoint pointer);
+  void NotePointer(const TCustomForm& form, TPoint local);
   // The shown form whose frame, not inside, holds the screen point; stay-on-top ones first.
   TCustomForm* FormFramingPoint(TPoint screen) const;
   // The shown form whose inside holds the screen point where that lies under the undrawn
@@ -173,6 +179,7 @@ class TApplication : public TComponent, private BackendSink {
   // The window system's time of the newest input handled: what the program does now, the
   // user asked for then.
   EventTime inputTime_ = 0;
+  std::optional<TPoint> pointerAt_;
   SurfaceId pendingFocus_ = 0;
   EventTime pendingFocusTime_ = 0;
   // The request pendingFocus_ took over from while that one was still settling.
@@ -188,7 +195,7 @@ extern TApplication* Application;
 
 // The screen of the running application.
 TScreen& Screen();
-// The pointer's position on the screen.
+// The pointer's position on the screen, as of the input being handled (TApplication::PointerAt).
 TPoint GetCursorPos();
 
 // Window timers on the application's clock: WM_TIMER with WParam id goes to handle every

@@ -477,6 +477,28 @@ TEST_F(BoardViewTest, EnteredPopupClosesWhenThePointerLeavesItAcrossItsFrame) {
   }
 }
 
+// The pointer goes from the ring onto the popup's title bar, then on off every window, before
+// the loop reads anything. The leave counts where the pointer went then: onto the popup, which
+// pins it; that it went on is found out afterwards, and closes it.
+TEST_F(BoardViewTest, ALeaveReadLateCountsWhereThePointerWent) {
+  TBoardHighlight* ring = Ring("&Baud Multiplier", Bounds(360, 200, 40, 20));
+  ShowForm();
+  PointAtRing(*ring);
+  TPopupForm* popup = ring->Popup();
+  ASSERT_NE(popup, nullptr);
+  const TRect content = popup->ContentRectOnScreen();
+  ASSERT_GT(content.Top, popup->Top()) << "the popup has no title bar";
+  backend_->MovePointer({content.Left + content.Width() / 2, (popup->Top() + content.Top) / 2});
+  const TRect outer = form_->BoundsRect();
+  backend_->MovePointer({outer.Right + 20, outer.Top + 40});
+  Idle();
+  EXPECT_TRUE(ring->Pinned());
+  EXPECT_TRUE(popup->MouseEntered());
+  Wait(100);
+  EXPECT_FALSE(popup->Visible());
+  EXPECT_FALSE(ring->Lit());
+}
+
 // A window manager's frame may reach past the extents it reports, undrawn. The popup's frame
 // reaches over the ring under the resting pointer there: the user sees the pointer on the
 // ring, and the popup stays open, neither entered nor closed and opened again.

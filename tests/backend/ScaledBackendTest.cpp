@@ -20,7 +20,7 @@ namespace {
 class RecordingSink : public BackendSink {
  public:
   void PointerMoved(SurfaceId, TPoint local, EventTime) override { moves.push_back(local); }
-  void PointerLeftSurfaces(EventTime) override {}
+  void PointerLeftSurfaces(TPoint, EventTime) override {}
   void ButtonChanged(SurfaceId, TPoint local, MouseButton, bool, InputState,
                      EventTime) override {
     buttons.push_back(local);

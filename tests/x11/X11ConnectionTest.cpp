@@ -1,6 +1,7 @@
 // The connection itself: a display that is not there, X errors, idle waiting, and a server
 // that goes away under a running program.
 
+#include <cstdio>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -76,8 +77,13 @@ TEST_F(X11ConnectionTest, ProtocolErrorComesBackAsAnException) {
   } catch (const Exception& e) {
     error = e.what();
   }
-  EXPECT_NE(error.find("X_PutImage"), std::string::npos) << "'" << error << "'";
+  // The first request that fails names it: the put, or the background change that goes with
+  // the first pixels after the window's map.
+  char resource[32];
+  std::snprintf(resource, sizeof resource, "0x%lx", window);
+  EXPECT_NE(error.find(" in X_"), std::string::npos) << "'" << error << "'";
   EXPECT_NE(error.find("Bad"), std::string::npos) << error;
+  EXPECT_NE(error.find(resource), std::string::npos) << error;
   EXPECT_NO_THROW(backend_->WaitEvents(sink_, 50)) << "the same error twice";
 }
 

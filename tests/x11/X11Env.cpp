@@ -325,8 +325,10 @@ void RecordingSink::PointerMoved(SurfaceId surface, TPoint local, EventTime time
   events.push_back(r);
 }
 
-void RecordingSink::PointerLeftSurfaces(EventTime time) {
-  events.push_back(Make(Recorded::kLeft, 0, time));
+void RecordingSink::PointerLeftSurfaces(TPoint screen, EventTime time) {
+  Recorded r = Make(Recorded::kLeft, 0, time);
+  r.local = screen;
+  events.push_back(r);
 }
 
 void RecordingSink::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button,

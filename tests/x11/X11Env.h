@@ -131,7 +131,7 @@ class RecordingSink : public BackendSink {
   void Clear() { events.clear(); }
 
   void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override;
-  void PointerLeftSurfaces(EventTime time) override;
+  void PointerLeftSurfaces(TPoint screen, EventTime time) override;
   void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
                      InputState state, EventTime time) override;
   void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,

@@ -96,7 +96,11 @@ void HeadlessBackend::QueuePointerPosition() {
   reported_ = target;
   if (target == 0) {
     // Moves over other windows or the desktop are not ours to hear of.
-    if (left) events_.push_back([time = now_](BackendSink& sink) { sink.PointerLeftSurfaces(time); });
+    if (left) {
+      events_.push_back([screen, time = now_](BackendSink& sink) {
+        sink.PointerLeftSurfaces(screen, time);
+      });
+    }
     return;
   }
   TRect content = surfaces_.at(target).content;

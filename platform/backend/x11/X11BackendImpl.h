@@ -146,6 +146,7 @@ class X11Backend final : public Backend {
   EventTime eventTime_ = 0;  // lastEventTime_, unwrapped
   Time userTime_ = CurrentTime;  // of the last key or button press
   bool leavePending_ = false;
+  TPoint leftFor_;  // where the pointer went when it left our windows
 
   // What is known of the window manager; forgotten when it comes, goes or is replaced.
   std::optional<bool> wm_;

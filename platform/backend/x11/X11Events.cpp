@@ -77,7 +77,7 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
   // The pointer left one of our windows and entered none of the others along with it.
   if (leavePending_) {
     leavePending_ = false;
-    sink.PointerLeftSurfaces(eventTime_);
+    sink.PointerLeftSurfaces(leftFor_, eventTime_);
     delivered = true;
   }
   return delivered;
@@ -182,7 +182,10 @@ bool X11Backend::DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink) 
     case LeaveNotify:
       // While a drop-down holds the pointer, it has the pointer wherever that is; when it lets
       // go, the pointer may be over none of our windows.
-      if (event.xcrossing.mode != NotifyGrab && grabbed_ == 0) leavePending_ = true;
+      if (event.xcrossing.mode != NotifyGrab && grabbed_ == 0) {
+        leavePending_ = true;
+        leftFor_ = {event.xcrossing.x_root, event.xcrossing.y_root};
+      }
       return false;
     default: {
       if (std::optional<TPoint> notch = WheelOf(event.xbutton.button)) {
