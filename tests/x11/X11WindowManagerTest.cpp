@@ -1,6 +1,7 @@
 // The backend as window managers come, go and are replaced under it, and what it tells them of
 // its windows: kinds, frame controls, owner process, group, icon, user time and focus.
 
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -121,6 +122,25 @@ TEST_F(X11WindowManagerTest, WindowManagerLeavingLeavesTheWindowsInOrder) {
   EXPECT_TRUE(RunUntil([&] { return Framed(backend_->SurfaceExtents(mainId)); }));
   backend_->Raise(mainId);
   RunUntil([] { return false; }, 100);
+}
+
+// A window shown just before the manager goes: the manager took the request to map it with it,
+// and the window comes up all the same.
+TEST_F(X11WindowManagerTest, AWindowShownAsTheManagerGoesComesUpAllTheSame) {
+  ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
+  WindowId main = 0;
+  ShowSurface(Titled("Main"), Bounds(40, 40, 300, 200), &main);
+  ASSERT_TRUE(Reparented(main));
+  kill(windowManager_.Pid(), SIGSTOP);  // it hears of the request and does nothing with it
+  SurfaceId late = backend_->CreateSurface(Titled("Late", SurfaceKind::Tool),
+                                           Bounds(200, 100, 150, 120));
+  backend_->Show(late, true);
+  WindowId window = 0;
+  ASSERT_TRUE(RunUntil([&] { return (window = observer_->FindByTitle("Late")) != 0; }));
+  windowManager_.Kill();
+  EXPECT_TRUE(RunUntil([&] { return observer_->Viewable(window); }, 5000))
+      << "the window stayed unmapped";
+  EXPECT_TRUE(RunUntil([&] { return backend_->Presentable(late); }));
 }
 
 TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {

@@ -197,6 +197,9 @@ bool X11Backend::WindowManagerChanged(BackendSink& sink) {
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
     if (s.hints.kind == SurfaceKind::Popup || !s.visible) continue;
+    // A manager that goes takes the requests to map our windows it had not carried out yet
+    // with it; asked again, the server or the next manager maps them.
+    if (s.mapState != MapState::Mapped) XMapWindow(display_, s.window);
     if (!managed && s.hints.maximized) {
       // Nobody keeps it maximised now: it fills the screen by itself.
       s.content = {0, 0, screen.cx, screen.cy};
