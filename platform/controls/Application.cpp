@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "controls/Dialogs.h"
 #include "controls/FrameMark.h"
-#include "controls/GraphicControl.h"
-#include "controls/MenuBar.h"
 #include "core/MessageQueue.h"
 #include "core/Resources.h"
 #include "streaming/Reader.h"
@@ -17,26 +14,6 @@ namespace ui {
 TApplication* Application = nullptr;
 
 namespace {
-constexpr int64_t kDoubleClickMs = 500;
-constexpr int kDoubleClickSlop = 4;
-// How long, by the window system's clock, a focus request of ours may take before the window
-// system's own word counts again.
-constexpr EventTime kFocusSettleMs = 1000;
-// How often the loop looks where the pointer went while it rests on one of our frames.
-constexpr int64_t kFrameCheckMs = 40;
-
-uint32_t ButtonMessage(MouseButton button, bool down, bool doubleClick) {
-  switch (button) {
-    case MouseButton::Left:
-      return down ? (doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) : WM_LBUTTONUP;
-    case MouseButton::Right:
-      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case MouseButton::Middle:
-      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-  }
-  return WM_MOUSEMOVE;
-}
-
 // A report that comes while another is on screen only goes to stderr, so that a handler that
 // fails on every paint cannot stack boxes without end.
 void ShowExceptionBox(const std::string& text, const std::string& caption) {
@@ -54,14 +31,6 @@ void ShowExceptionBox(const std::string& text, const std::string& caption) {
     // The report is on stderr already.
   }
 }
-
-uintptr_t ShiftBits(InputState state) {
-  TShiftState shift;
-  if (state.shift) shift.Include(ssShift);
-  if (state.ctrl) shift.Include(ssCtrl);
-  if (state.alt) shift.Include(ssAlt);
-  return shift.Bits();
-}
 }  // namespace
 
 UI_DEFINE_CLASS(TApplication, TComponent)
@@ -75,7 +44,7 @@ TWinControl* TScreen::ActiveControl() const {
 
 TScreen& Screen() { return Application->Screen(); }
 
-TPoint GetCursorPos() { return Application->PointerAt(); }
+TPoint GetCursorPos() { return Application->Input().PointerAt(); }
 
 bool SetTimer(HWND handle, uintptr_t id, uint32_t periodMs) {
   return TMessageQueue::Instance().SetTimer(handle, id, periodMs,
@@ -87,7 +56,7 @@ bool KillTimer(HWND handle, uintptr_t id) {
 }
 
 TApplication::TApplication(std::unique_ptr<Backend> backend)
-    : TComponent(nullptr), backend_(std::move(backend)) {
+    : TComponent(nullptr), backend_(std::move(backend)), input_(*this) {
   Application = this;
 }
 
@@ -118,7 +87,7 @@ void TApplication::HandleMessage() {
   if (ProcessOne()) return;
   MarkFirstCompleteFrame(*backend_);
   if (RunIdleWork()) return;
-  Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
+  Guard([&] { backend_->WaitEvents(input_, WaitTimeout()); });
 }
 
 void TApplication::ProcessMessages() {
@@ -158,9 +127,9 @@ bool TApplication::ProcessOne() {
     Guard([&] { did = queue.DeliverPosted(); });
     return true;
   }
-  Guard([&] { did = backend_->WaitEvents(*this, 0); });
+  Guard([&] { did = backend_->WaitEvents(input_, 0); });
   if (did) return true;
-  Guard([&] { did = CheckPointerOnFrame(); });
+  Guard([&] { did = input_.CheckPointerOnFrame(); });
   if (did) return true;
   Guard([&] { did = queue.DeliverDueTimer(backend_->NowMs()); });
   if (did) return true;
@@ -179,7 +148,9 @@ bool TApplication::PaintForms() {
 
 int TApplication::WaitTimeout() const {
   auto due = TMessageQueue::Instance().NextTimerDue();
-  if (PointerUnreported() && (!due || frameCheckDue_ < *due)) due = frameCheckDue_;
+  if (auto frameCheck = input_.FrameCheckDue(); frameCheck && (!due || *frameCheck < *due)) {
+    due = frameCheck;
+  }
   if (!due) return -1;
   int64_t wait = *due - backend_->NowMs();
   return static_cast<int>(std::clamp<int64_t>(wait, 0, 1 << 30));
@@ -217,20 +188,7 @@ TCustomForm* TApplication::FormOfSurface(SurfaceId surface) const {
 }
 
 void TApplication::ActivateForm(TCustomForm* form) {
-  if (NoteActiveForm(form) && form->Surface() != 0) AskFocus(form->Surface());
-}
-
-// The request carries the time of the input that led to it: window managers judge by it
-// whether the user asked for the window.
-void TApplication::AskFocus(SurfaceId surface) {
-  overtakenFocus_ = FocusSettling(inputTime_) && pendingFocus_ != surface ? pendingFocus_ : 0;
-  pendingFocus_ = surface;
-  pendingFocusTime_ = inputTime_;
-  backend_->Focus(surface, inputTime_);
-}
-
-bool TApplication::FocusSettling(EventTime now) const {
-  return pendingFocus_ != 0 && now - pendingFocusTime_ < kFocusSettleMs;
+  if (NoteActiveForm(form) && form->Surface() != 0) input_.AskFocus(form->Surface());
 }
 
 bool TApplication::NoteActiveForm(TCustomForm* form) {
@@ -249,48 +207,17 @@ bool TApplication::NoteActiveForm(TCustomForm* form) {
   return true;
 }
 
-void TApplication::SetCaptureControl(TControl* control) {
-  captureControl_ = control;
-}
-
 // The release of a press made before the modal form came would reach a blocked form and be
 // dropped: the control that holds the pointer lets go now, as on the class library's desktop.
 void TApplication::SetModalForm(TCustomForm* form) {
   modalForm_ = form;
-  if (form == nullptr || captureControl_ == nullptr) return;
-  TControl* captured = captureControl_;
-  captureControl_ = nullptr;
-  captured->Perform(WM_CANCELMODE, 0, 0);
+  if (form != nullptr) input_.CancelCapture();
 }
 
-void TApplication::HandleInput(EventTime time, const std::function<void()>& handle) {
-  if (terminated_) return;
-  inputTime_ = std::max(inputTime_, time);
-  Guard(handle);
-  // What the input posted (the first control focused on an activation, say) is done before
-  // the next input is handled, however many inputs the window system hands over at once.
-  TMessageQueue& queue = TMessageQueue::Instance();
-  while (!terminated_ && queue.HasPosted()) Guard([&] { queue.DeliverPosted(); });
-}
-
-void TApplication::SetMouseControl(TControl* control) {
-  if (control == mouseControl_) return;
-  TControl* old = mouseControl_;
-  mouseControl_ = control;
-  if (old != nullptr) old->Perform(CM_MOUSELEAVE, 0, 0);
-  // A leave handler may have moved things so that the pointer is elsewhere now.
-  if (control != nullptr && mouseControl_ == control) control->Perform(CM_MOUSEENTER, 0, 0);
-}
-
-void TApplication::ControlDestroyed(TControl* control) {
-  if (mouseControl_ == control) mouseControl_ = nullptr;
-  if (captureControl_ == control) captureControl_ = nullptr;
-  if (lastPressControl_ == control) lastPressControl_ = nullptr;
-}
+void TApplication::ControlDestroyed(TControl* control) { input_.ControlDestroyed(control); }
 
 void TApplication::FormDestroyed(TCustomForm* form) {
-  if (frameForm_ == form) frameForm_ = nullptr;
-  if (seenThroughFrame_ == form) seenThroughFrame_ = nullptr;
+  input_.FormDestroyed(form);
   if (screen_.activeForm_ == form) screen_.activeForm_ = nullptr;
   if (mainForm_ == form) mainForm_ = nullptr;
   if (modalForm_ == form) modalForm_ = nullptr;
@@ -299,267 +226,6 @@ void TApplication::FormDestroyed(TCustomForm* form) {
 bool TApplication::Blocked(const TCustomForm& form) const {
   return modalForm_ != nullptr && &form != modalForm_ &&
          form.SurfaceKindForForm() != SurfaceKind::Popup;
-}
-
-void TApplication::ReturnToModalForm() {
-  SurfaceId surface = modalForm_->Surface();
-  if (surface == 0) return;
-  ActivateForm(modalForm_);
-  backend_->Raise(surface);
-  // The window system gave the focus to the window that was clicked; take it back even when
-  // the modal form is still the active one here.
-  AskFocus(surface);
-}
-
-TControl* TApplication::TargetAt(TCustomForm& form, TPoint local) const {
-  TPoint offset = form.ClientOffset();
-  TPoint p{local.X - offset.X, local.Y - offset.Y};
-  if (!form.ClientRect().Contains(p)) return &form;
-  TWinControl* container = &form;
-  for (;;) {
-    TControl* child = container->ControlAtPos(p);
-    if (child == nullptr) return container;
-    p = {p.X - child->Left(), p.Y - child->Top()};
-    auto* win = dynamic_cast<TWinControl*>(child);
-    if (win == nullptr) return child;
-    container = win;
-  }
-}
-
-void TApplication::PointerMoved(SurfaceId surface, TPoint local, EventTime time) {
-  HandleInput(time, [&] { MovePointer(surface, local); });
-}
-
-void TApplication::MovePointer(SurfaceId surface, TPoint local) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr) return;
-  NotePointer(*form, local);
-  frameForm_ = nullptr;
-  seenThroughFrame_ = nullptr;
-  if (Blocked(*form)) {
-    SetMouseControl(nullptr);
-    return;
-  }
-  if (TMenuBar* bar = form->MenuBar()) {
-    if (local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
-      bar->MouseMove(local);
-    } else {
-      bar->MouseLeave();
-    }
-  }
-  TControl* under = TargetAt(*form, local);
-  // An open drop-down holds the pointer as a menu loop does: the control the pointer was over
-  // is not left for it, so that closing a menu with the pointer where it was enters nothing.
-  if (form->SurfaceKindForForm() != SurfaceKind::Popup) SetMouseControl(under);
-  TControl* target = captureControl_ != nullptr ? captureControl_ : under;
-  if (target == nullptr) return;
-  TRect content = form->ContentRectOnScreen();
-  TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
-  target->Perform(WM_MOUSEMOVE, 0, PointToLParam(target->ScreenToClient(screenPoint)));
-}
-
-void TApplication::PointerLeftSurfaces(TPoint screen, EventTime time) {
-  HandleInput(time, [&] { PointerOffSurfaces(screen); });
-}
-
-void TApplication::NotePointer(const TCustomForm& form, TPoint local) {
-  const TRect content = form.ContentRectOnScreen();
-  pointerAt_ = TPoint{content.Left + local.X, content.Top + local.Y};
-}
-
-TPoint TApplication::PointerAt() const {
-  return pointerAt_ ? *pointerAt_ : backend_->PointerPosition();
-}
-
-void TApplication::PointerOffSurfaces(TPoint pointer) {
-  pointerAt_ = pointer;
-  // On the margin of a frame of ours that the window manager does not draw, the user sees the
-  // pointer on the window below it, and the window system tells nothing of moves there.
-  if (TCustomForm* below = FormSeenThroughFrame(pointer)) {
-    TRect content = below->ContentRectOnScreen();
-    MovePointer(below->Surface(), {pointer.X - content.Left, pointer.Y - content.Top});
-    seenThroughFrame_ = below;
-    frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
-    return;
-  }
-  seenThroughFrame_ = nullptr;
-  // A window's frame belongs to it, as its non-client area does: the pointer leaves the
-  // window only when it leaves the frame too.
-  frameForm_ = FormFramingPoint(pointer);
-  if (frameForm_ != nullptr) frameCheckDue_ = backend_->NowMs() + kFrameCheckMs;
-  SetMouseControl(frameForm_);
-}
-
-TCustomForm* TApplication::FormSeenThroughFrame(TPoint screen) const {
-  TCustomForm* framing = FormOfSurface(backend_->SurfaceFramingPointer());
-  // Within the extents the window manager reports, the frame is drawn: the pointer is on it.
-  if (framing == nullptr || framing->BoundsRect().Contains(screen)) return nullptr;
-  TCustomForm* found = nullptr;
-  for (TCustomForm* form : screen_.forms_) {
-    if (form == framing || !form->Visible() || form->Surface() == 0 ||
-        form->SurfaceKindForForm() == SurfaceKind::Popup ||
-        !form->ContentRectOnScreen().Contains(screen)) {
-      continue;
-    }
-    if (form->FormStyle() == fsStayOnTop) return form;
-    if (found == nullptr) found = form;
-  }
-  return found;
-}
-
-TCustomForm* TApplication::FormFramingPoint(TPoint screen) const {
-  TCustomForm* found = nullptr;
-  for (TCustomForm* form : screen_.forms_) {
-    if (!form->Visible() || form->Surface() == 0 ||
-        form->SurfaceKindForForm() == SurfaceKind::Popup) {
-      continue;
-    }
-    // A point inside a window's content that the window system does not give us lies under
-    // another program's window.
-    if (!form->BoundsRect().Contains(screen) || form->ContentRectOnScreen().Contains(screen)) {
-      continue;
-    }
-    if (form->FormStyle() == fsStayOnTop) return form;
-    if (found == nullptr) found = form;
-  }
-  return found;
-}
-
-bool TApplication::CheckPointerOnFrame() {
-  if (!PointerUnreported() || backend_->NowMs() < frameCheckDue_) return false;
-  TControl* before = mouseControl_;
-  PointerOffSurfaces(backend_->PointerPosition());
-  return mouseControl_ != before;
-}
-
-// Once the main form has closed, input that was queued behind the closing click (a second
-// click, a key) acts no more: the program is ending (HandleInput).
-void TApplication::ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                                 InputState state, EventTime time) {
-  HandleInput(time, [&] { ChangeButton(surface, local, button, down, state, time); });
-}
-
-void TApplication::ChangeButton(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                                InputState state, EventTime time) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form == nullptr) return;
-  NotePointer(*form, local);
-  if (Blocked(*form)) {
-    if (down) ReturnToModalForm();
-    return;
-  }
-  TMenuBar* bar = form->MenuBar();
-  if (bar != nullptr && local.Y < form->MenuBarHeight() && captureControl_ == nullptr) {
-    if (!form->Active() && down) ActivateForm(form);
-    if (button == MouseButton::Left) down ? bar->MouseDown(local) : bar->MouseUp(local);
-    return;
-  }
-  // A click in the client area ends menu mode.
-  if (bar != nullptr && down) bar->Cancel();
-  TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
-  TRect content = form->ContentRectOnScreen();
-  TPoint screenPoint{content.Left + local.X, content.Top + local.Y};
-  bool doubleClick = false;
-  if (down) {
-    if (!form->Active()) {
-      // Without a window manager nobody else raises a window that is clicked.
-      form->BringToFront();
-      ActivateForm(form);
-    }
-    auto* win = dynamic_cast<TWinControl*>(target);
-    if (win != nullptr && win->FocusOnClick() && win->CanFocus()) win->SetFocus();
-    doubleClick = target == lastPressControl_ && button == lastPressButton_ &&
-                  time - lastPressTime_ <= kDoubleClickMs &&
-                  std::abs(screenPoint.X - lastPressPoint_.X) <= kDoubleClickSlop &&
-                  std::abs(screenPoint.Y - lastPressPoint_.Y) <= kDoubleClickSlop &&
-                  target->ControlStyle().Has(csDoubleClicks);
-    // A third press starts a new click, not another double click.
-    lastPressControl_ = doubleClick ? nullptr : target;
-    lastPressButton_ = button;
-    lastPressTime_ = time;
-    lastPressPoint_ = screenPoint;
-  }
-  uintptr_t shift = ShiftBits(state);
-  target->Perform(ButtonMessage(button, down, doubleClick), shift,
-                  PointToLParam(target->ScreenToClient(screenPoint)));
-}
-
-// The wheel goes to the control under the pointer (or the one holding it), and up its parents
-// until one of them scrolls.
-void TApplication::WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                               InputState, EventTime time) {
-  HandleInput(time, [&] {
-    TCustomForm* form = FormOfSurface(surface);
-    if (form == nullptr || Blocked(*form) || local.Y < form->MenuBarHeight()) return;
-    TControl* target = captureControl_ != nullptr ? captureControl_ : TargetAt(*form, local);
-    for (TControl* c = target; c != nullptr; c = c->Parent()) {
-      if (c->Enabled() && c->MouseWheel(notchesX, notchesY)) return;
-    }
-  });
-}
-
-void TApplication::KeyPressed(SurfaceId surface, Key key, const std::string& character,
-                              InputState state, EventTime time) {
-  HandleInput(time, [&] {
-    TCustomForm* form = FormOfSurface(surface);
-    // Keys typed at a window as it went away were meant for the one that took over from it,
-    // as typed-ahead keys are.
-    if (form != nullptr && !form->Visible()) form = screen_.activeForm_;
-    if (form != nullptr && form->Visible() && !Blocked(*form)) {
-      form->HandleKey(key, character, state);
-    }
-  });
-}
-
-void TApplication::FocusChanged(SurfaceId surface, bool focused, EventTime time) {
-  HandleInput(time, [&] { ChangeFocus(surface, focused, time); });
-}
-
-void TApplication::ChangeFocus(SurfaceId surface, bool focused, EventTime time) {
-  TCustomForm* form = FormOfSurface(surface);
-  // A request made before the window system had told any time is timed by its first report.
-  if (pendingFocus_ != 0 && pendingFocusTime_ == 0) pendingFocusTime_ = time;
-  // While a focus request of ours settles, the window system's reports only confirm it.
-  if (FocusSettling(time)) {
-    if (focused && surface == pendingFocus_) {
-      pendingFocus_ = 0;
-      overtakenFocus_ = 0;
-    } else if (focused && surface == overtakenFocus_) {
-      // A window manager carried out our earlier request after the later one (one that judges
-      // a request by the focus it last saw drops the later as done already): ask again.
-      overtakenFocus_ = 0;
-      backend_->Focus(pendingFocus_, inputTime_);
-    }
-    return;
-  }
-  pendingFocus_ = 0;
-  overtakenFocus_ = 0;
-  if (focused) {
-    if (form == nullptr || !form->Visible()) return;
-    if (Blocked(*form)) {
-      ReturnToModalForm();
-    } else {
-      // The window system has given it the focus already. Asking again, with a newer time,
-      // would outlast the user's next click elsewhere: a window manager that has meanwhile
-      // moved the focus on would hand it back, and the two windows would trade it.
-      NoteActiveForm(form);
-    }
-  } else if (form != nullptr && screen_.activeForm_ == form) {
-    NoteActiveForm(nullptr);
-  }
-}
-
-void TApplication::CloseRequested(SurfaceId surface) {
-  TCustomForm* form = FormOfSurface(surface);
-  if (form != nullptr && !Blocked(*form)) form->Close();
-}
-
-void TApplication::Exposed(SurfaceId surface, TRect area) {
-  if (TCustomForm* form = FormOfSurface(surface)) form->SurfaceExposed(area);
-}
-
-void TApplication::Configured(SurfaceId surface, TRect content) {
-  if (TCustomForm* form = FormOfSurface(surface)) form->SurfaceConfigured(content);
 }
 
 }  // namespace ui

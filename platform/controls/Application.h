@@ -1,7 +1,8 @@
 #pragma once
-// The application object: the message loop that serves posted messages, input, timers and
-// painting; the main form and ending the program; the report of exceptions that escape a
-// handler; and the screen (forms, size, pointer).
+// The application object: the message loop that serves posted messages, input (through its
+// input router), timers and painting; the main form and ending the program; activation and
+// modal forms; the report of exceptions that escape a handler; and the screen (forms, size,
+// pointer).
 
 #include <deque>
 #include <exception>
@@ -13,6 +14,7 @@
 
 #include "backend/Backend.h"
 #include "controls/Form.h"
+#include "controls/InputRouter.h"
 #include "core/Component.h"
 
 namespace ui {
@@ -35,7 +37,7 @@ class TScreen {
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-class TApplication : public TComponent, private BackendSink {
+class TApplication : public TComponent {
   UI_CLASS(TApplication, TComponent)
  public:
   explicit TApplication(std::unique_ptr<Backend> backend);
@@ -81,9 +83,9 @@ class TApplication : public TComponent, private BackendSink {
 
   // Focus and activation.
   void ActivateForm(TCustomForm* form);
-  TControl* MouseControl() const { return mouseControl_; }
-  TControl* CaptureControl() const { return captureControl_; }
-  void SetCaptureControl(TControl* control);
+  TControl* MouseControl() const { return input_.MouseControl(); }
+  TControl* CaptureControl() const { return input_.CaptureControl(); }
+  void SetCaptureControl(TControl* control) { input_.SetCaptureControl(control); }
   // Forget a control that is going away.
   void ControlDestroyed(TControl* control);
   void FormDestroyed(TCustomForm* form);
@@ -97,14 +99,12 @@ class TApplication : public TComponent, private BackendSink {
   // A control holding the pointer is told to let go (WM_CANCELMODE) when a modal form comes.
   void SetModalForm(TCustomForm* form);
 
-  // Where the pointer was at the newest pointer input handled: what the user pointed at when
-  // they did what is being handled now, however late the loop reads it.
-  TPoint PointerAt() const;
-
   // Pointer crossing: tells the control the pointer left and the control it entered.
-  void SetMouseControl(TControl* control);
+  void SetMouseControl(TControl* control) { input_.SetMouseControl(control); }
+  const TInputRouter& Input() const { return input_; }
 
  private:
+  friend class TInputRouter;
   void InitForm(TCustomForm& form);
   bool ProcessOne();
   bool PaintForms();
@@ -112,78 +112,18 @@ class TApplication : public TComponent, private BackendSink {
   bool RunIdleWork();
   int WaitTimeout() const;
   void Notification(TComponent* component, TOperation operation) override;
-
-  // BackendSink.
-  void PointerMoved(SurfaceId surface, TPoint local, EventTime time) override;
-  void PointerLeftSurfaces(TPoint screen, EventTime time) override;
-  void ButtonChanged(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                     InputState state, EventTime time) override;
-  void WheelTurned(SurfaceId surface, TPoint local, int notchesX, int notchesY,
-                   InputState state, EventTime time) override;
-  void KeyPressed(SurfaceId surface, Key key, const std::string& character, InputState state,
-                  EventTime time) override;
-  void FocusChanged(SurfaceId surface, bool focused, EventTime time) override;
-  void CloseRequested(SurfaceId surface) override;
-  void Exposed(SurfaceId surface, TRect area) override;
-  void Configured(SurfaceId surface, TRect content) override;
-
-  TControl* TargetAt(TCustomForm& form, TPoint local) const;
-  // The pointer is over none of our windows' insides: on the frame of one of them (which then
-  // counts as over that window) or elsewhere.
-  void PointerOffSurfaces(TPoint pointer);
-  void NotePointer(const TCustomForm& form, TPoint local);
-  // The shown form whose frame, not inside, holds the screen point; stay-on-top ones first.
-  TCustomForm* FormFramingPoint(TPoint screen) const;
-  // The shown form whose inside holds the screen point where that lies under the undrawn
-  // margin of another of our windows' frames, or none.
-  TCustomForm* FormSeenThroughFrame(TPoint screen) const;
-  // Whether the pointer rests where the window system reports no moves: the loop looks.
-  bool PointerUnreported() const { return frameForm_ != nullptr || seenThroughFrame_ != nullptr; }
-  // While the pointer rests on a frame, looks again whether it left it; true if it did.
-  bool CheckPointerOnFrame();
-  // Whether form is blocked by a modal form; a press on a blocked form brings the modal one back.
+  // Whether form is blocked by a modal form: it takes no input then.
   bool Blocked(const TCustomForm& form) const;
-  void ReturnToModalForm();
   // Makes form the active one here and tells the forms; whether form is active afterwards.
   bool NoteActiveForm(TCustomForm* form);
-  // Asks the window system for the focus on surface, and notes the request until it settles.
-  void AskFocus(SurfaceId surface);
-  // Whether, at the window system's time now, a focus request of ours may still be on its way.
-  bool FocusSettling(EventTime now) const;
-  // Handles one input at its time, then what it posted.
-  void HandleInput(EventTime time, const std::function<void()>& handle);
-  void MovePointer(SurfaceId surface, TPoint local);
-  void ChangeButton(SurfaceId surface, TPoint local, MouseButton button, bool down,
-                    InputState state, EventTime time);
-  void ChangeFocus(SurfaceId surface, bool focused, EventTime time);
 
   std::unique_ptr<Backend> backend_;
+  TInputRouter input_;
   TScreen screen_;
   TCustomForm* mainForm_ = nullptr;
   TCustomForm* modalForm_ = nullptr;
   std::string title_;
   bool terminated_ = false;
-  TControl* mouseControl_ = nullptr;
-  TControl* captureControl_ = nullptr;
-  // The form whose frame the pointer is on: the window system reports nothing while the
-  // pointer is over a window manager's frame or another program's window, so the loop looks.
-  TCustomForm* frameForm_ = nullptr;
-  // The form the pointer shows over through such a margin.
-  TCustomForm* seenThroughFrame_ = nullptr;
-  int64_t frameCheckDue_ = 0;
-  // The last press, to tell a double click from two clicks.
-  TControl* lastPressControl_ = nullptr;
-  MouseButton lastPressButton_ = MouseButton::Left;
-  EventTime lastPressTime_ = -1000000;
-  TPoint lastPressPoint_;
-  // The window system's time of the newest input handled: what the program does now, the
-  // user asked for then.
-  EventTime inputTime_ = 0;
-  std::optional<TPoint> pointerAt_;
-  SurfaceId pendingFocus_ = 0;
-  EventTime pendingFocusTime_ = 0;
-  // The request pendingFocus_ took over from while that one was still settling.
-  SurfaceId overtakenFocus_ = 0;
   struct IdleWork {
     TComponent* owner;
     std::function<void()> work;
@@ -195,7 +135,7 @@ extern TApplication* Application;
 
 // The screen of the running application.
 TScreen& Screen();
-// The pointer's position on the screen, as of the input being handled (TApplication::PointerAt).
+// The pointer's position on the screen, as of the input being handled (TInputRouter::PointerAt).
 TPoint GetCursorPos();
 
 // Window timers on the application's clock: WM_TIMER with WParam id goes to handle every
