@@ -199,9 +199,9 @@ class TControl : public TComponent {
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
-  // The pointer entered or left this control (CM_MOUSEENTER, CM_MOUSELEAVE).
-  // The press this control saw will not be released to it.
+  // The press this control saw will not be released to it (WM_CANCELMODE).
   virtual void CancelMode() { clicked_ = false; }
+  // The pointer entered or left this control (CM_MOUSEENTER, CM_MOUSELEAVE).
   virtual void MouseEnter(TMessage& message);
   virtual void MouseLeave(TMessage& message);
   // A size the control would rather have; return false to refuse any change.
