@@ -137,7 +137,7 @@ bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) {
   return true;
 }
 
-void TBoardImage::Paint() {
+void TBoardImage::BeforePaint() {
   if (!designPosSaved_) {
     designLeft_ = Left();
     designTop_ = Top();
@@ -148,9 +148,12 @@ void TBoardImage::Paint() {
     SetLeft((Parent()->Width() - Width()) / 2);
     SetTop((Parent()->Height() - Height()) / 2);
   }
+  if (IsDesigning() && scale_) SetHeight(Round(Width() * aspect_));
+}
+
+void TBoardImage::Paint() {
   TCanvas& canvas = Canvas();
   if (IsDesigning()) {
-    if (scale_) SetHeight(Round(Width() * aspect_));
     canvas.Pen.Style = psDash;
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(0, 0, Width(), Height());

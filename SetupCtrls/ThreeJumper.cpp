@@ -97,6 +97,8 @@ void TThreeJumper::Click() {
   inherited::Click();
 }
 
+void TThreeJumper::BeforePaint() { drawing_.SwapSizeIfPending(*this); }
+
 void TThreeJumper::Paint() {
   DrawUpright(drawing_.Upright(orientation_, Width(), Height(), Canvas().Scale()).Canvas());
   drawing_.Present(*this, orientation_);

@@ -32,6 +32,7 @@ class TThreeJumper : public ui::TGraphicControl {
   void Click() override;
 
  protected:
+  void BeforePaint() override;
   void Paint() override;
 
  private:

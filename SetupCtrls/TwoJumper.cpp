@@ -49,6 +49,8 @@ void TTwoJumper::Click() {
   inherited::Click();
 }
 
+void TTwoJumper::BeforePaint() { drawing_.SwapSizeIfPending(*this); }
+
 void TTwoJumper::Paint() {
   DrawUpright(drawing_.Upright(orientation_, Width(), Height(), Canvas().Scale()).Canvas());
   drawing_.Present(*this, orientation_);

@@ -28,6 +28,7 @@ class TTwoJumper : public ui::TGraphicControl {
   void Click() override;
 
  protected:
+  void BeforePaint() override;
   void Paint() override;
 
  private:

@@ -162,12 +162,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   if (!settingBounds_) UpdateAnchorRules();
-  // A control that moves itself while painting is painted where it now is by that paint.
-  if (!PaintingItself()) {
-    if (!ownWindow) Invalidate();
-  } else if (parent_ != nullptr) {
-    parent_->ChildMovedWhilePainting(BoundsRect());
-  }
+  if (!ownWindow) Invalidate();
   if (resized) Resize();
   // An aligned control goes back where its alignment puts it, and its neighbours make room.
   if (align_ != alNone && parent_ != nullptr && !settingBounds_) parent_->Realign();

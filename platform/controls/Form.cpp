@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "controls/Application.h"
 #include "controls/MenuBar.h"
@@ -510,17 +511,12 @@ void TCustomForm::PaintArea(const TRect& area) {
   PaintTree(pixels_, ClientOffset(), area);
 }
 
-// The form's background there was left unpainted if nothing lay on it when the form painted.
-void TCustomForm::ChildMovedWhilePainting(const TRect& bounds) {
-  const TPoint offset = ClientOffset();
-  const TRect place = bounds.Offset(offset.X, offset.Y);
-  const std::vector<TRect> unpainted = unpainted_.Inside(place);
-  if (unpainted.empty()) return;
-  TCanvas canvas(pixels_, {0, 0}, place);
-  canvas.Brush.Color = Color();
-  canvas.Brush.Style = bsSolid;
-  for (const TRect& r : unpainted) canvas.FillRect(r);
-  unpainted_.Remove(place);
+// Every control about to be painted places itself first. One that moves leaves its old and
+// its new place to be painted, and so may bring more controls into this paint.
+void TCustomForm::PrepareControls() {
+  std::set<const TControl*> prepared;
+  while (PrepareTree(dirty_, prepared)) {
+  }
 }
 
 // While the window shows nothing but the form's colour, the form's own background is painted
@@ -559,10 +555,11 @@ bool TCustomForm::PaintPending() {
   FitBitmap();
   leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
   TRectSet painted;
-  // Painting may invalidate more: a control that places itself, a menu that gains entries.
+  // Painting may invalidate more: a highlight that adds its menu entries at its first paint.
   // That is painted too before anything is sent, so that only finished frames reach the screen.
   for (int pass = 0; pass < kPaintPasses && !dirty_.IsEmpty(); ++pass) {
     FitBitmap();
+    PrepareControls();
     TRectSet areas = dirty_;
     dirty_.Clear();
     for (const TRect& area : areas.Rects()) PaintArea(area);

@@ -133,7 +133,6 @@ class TCustomForm : public TWinControl {
   // says so, and is then painted and sent whole where other forms leave their plain
   // background to the window system.
   virtual bool DrawsOnItself() const { return false; }
-  void ChildMovedWhilePainting(const TRect& bounds) override;
 
  private:
   static bool OfferDialogKey(TWinControl& container, Key key);
@@ -145,6 +144,7 @@ class TCustomForm : public TWinControl {
   void PlaceOnShow();
   void SyncSurface();
   void FitBitmap();
+  void PrepareControls();
   void PaintArea(const TRect& area);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
