@@ -115,7 +115,7 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   if (ProcessOne()) return;
-  MarkFirstCompleteFrame(*backend_);
+  MarkFirstCompleteFrame();
   if (RunIdleWork()) return;
   Guard([&] { backend_->WaitEvents(*this, WaitTimeout()); });
 }

@@ -474,9 +474,8 @@ void TCustomForm::SurfaceExposed(const TRect& area) {
     return;
   }
   resend_.Add(lost);
-  // What the bitmap lacks yet is painted now, unless the window system fills it by itself.
-  if (Application->GetBackend().ShowsBackgroundOnly(surface_)) return;
-  for (const TRect& r : unpainted_.Inside(lost)) InvalidateSurface(r);
+  const bool background = Application->GetBackend().ShowsBackgroundOnly(surface_);
+  for (const TRect& r : firstFrame_.ToPaintWhenLost(lost, background)) InvalidateSurface(r);
 }
 
 namespace {
@@ -495,13 +494,13 @@ void TCustomForm::FitBitmap() {
   pixels_.Reallocate(size.cx * scale, size.cy * scale);
   pixelsCurrent_ = false;
   resend_.Clear();
-  unpainted_.Clear();
+  firstFrame_.Forget();
   dirty_.Clear();
   dirty_.Add({0, 0, size.cx, size.cy});
 }
 
 void TCustomForm::PaintArea(const TRect& area) {
-  unpainted_.Remove(area);
+  firstFrame_.Painted(area);
   if (menuBar_ != nullptr && area.Top < MenuBarHeight()) {
     TRect bar{0, 0, pixels_.DrawnSize().cx, MenuBarHeight()};
     TCanvas canvas(pixels_, {0, 0}, bar);
@@ -519,26 +518,17 @@ void TCustomForm::PrepareControls() {
   }
 }
 
-// While the window shows nothing but the form's colour, the form's own background is painted
-// only under its controls; the rest waits (UnpaintedAreas.h).
 void TCustomForm::PaintWindow(TCanvas& canvas) {
-  if (!leaveBackground_ || ControlStyle().Has(csOpaque)) {
+  if (!firstFrame_.LeavesBackground() || ControlStyle().Has(csOpaque)) {
     TWinControl::PaintWindow(canvas);
     return;
   }
-  const TRect clip = canvas.ClipRect();
-  const TPoint offset = ClientOffset();
-  canvas.Brush.Color = Color();
-  canvas.Brush.Style = bsSolid;
-  std::vector<TRect> covered;
+  std::vector<TRect> places;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* control = Controls(i);
-    if (!control->Visible() && !control->IsDesigning()) continue;
-    const TRect under = control->BoundsRect().Intersect(clip);
-    canvas.FillRect(under);
-    covered.push_back(under.Offset(offset.X, offset.Y));
+    if (control->Visible() || control->IsDesigning()) places.push_back(control->BoundsRect());
   }
-  unpainted_.AddOutside(clip.Offset(offset.X, offset.Y), covered);
+  firstFrame_.PaintUnderControls(canvas, Color(), places, ClientOffset());
 }
 
 bool TCustomForm::PaintPending() {
@@ -553,7 +543,7 @@ bool TCustomForm::PaintPending() {
   // once painted, the window waits for that one.
   if (!presentable && pixelsCurrent_ && pixels_.DrawnSize() != SurfaceSize()) return false;
   FitBitmap();
-  leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
+  firstFrame_.BeginPaint(backend.ShowsBackgroundOnly(surface_));
   TRectSet painted;
   // Painting may invalidate more: a highlight that adds its menu entries at its first paint.
   // That is painted too before anything is sent, so that only finished frames reach the screen.
@@ -565,14 +555,14 @@ bool TCustomForm::PaintPending() {
     for (const TRect& area : areas.Rects()) PaintArea(area);
     painted.Add(areas);
   }
-  leaveBackground_ = false;
+  firstFrame_.EndPaint();
   pixelsCurrent_ = true;
   resend_.Add(painted);
   if (!presentable) return true;
   TRectSet send = resend_;
   resend_.Clear();
   send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
-  backend.Present(surface_, pixels_, unpainted_.PaintedOf(send.Rects()));
+  backend.Present(surface_, pixels_, firstFrame_.Sendable(send.Rects()));
   return true;
 }
 
