@@ -30,24 +30,18 @@ void DrawCap(TCanvas& canvas, const PinRow& row, TJumperState state, TColor colo
 
 // JumperState comes before AllowOpen, so a description that sets both applies the state first
 // and clearing AllowOpen afterwards cannot leave the jumper open.
-UI_DEFINE_CLASS(TThreeJumper, TGraphicControl, c.Creatable();
-                c.Property("JumperState", &TThreeJumper::JumperState,
-                           &TThreeJumper::SetJumperState, jsOpen);
-                c.Property("BaseColor", &TThreeJumper::BaseColor, &TThreeJumper::SetBaseColor,
-                           clGray);
-                c.Property("PinColor", &TThreeJumper::PinColor, &TThreeJumper::SetPinColor,
-                           clYellow);
-                c.Property("JumperColor", &TThreeJumper::JumperColor,
-                           &TThreeJumper::SetJumperColor, clMaroon);
-                c.Property("Orientation", &TThreeJumper::Orientation,
-                           &TThreeJumper::SetOrientation, otUp);
-                c.Property("BorderStyle", &TThreeJumper::BorderStyle,
-                           &TThreeJumper::SetBorderStyle, bsSingle);
-                c.Property("AllowOpen", &TThreeJumper::AllowOpen, &TThreeJumper::SetAllowOpen,
-                           true);
-                c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint",
-                           "ShowHint", "Visible", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                           "OnClick"}))
+UI_DEFINE_CLASS(TThreeJumper, TGraphicControl) {
+  c.Creatable();
+  c.Property("JumperState", &TThreeJumper::JumperState, &TThreeJumper::SetJumperState, jsOpen);
+  c.Property("BaseColor", &TThreeJumper::BaseColor, &TThreeJumper::SetBaseColor, clGray);
+  c.Property("PinColor", &TThreeJumper::PinColor, &TThreeJumper::SetPinColor, clYellow);
+  c.Property("JumperColor", &TThreeJumper::JumperColor, &TThreeJumper::SetJumperColor, clMaroon);
+  c.Property("Orientation", &TThreeJumper::Orientation, &TThreeJumper::SetOrientation, otUp);
+  c.Property("BorderStyle", &TThreeJumper::BorderStyle, &TThreeJumper::SetBorderStyle, bsSingle);
+  c.Property("AllowOpen", &TThreeJumper::AllowOpen, &TThreeJumper::SetAllowOpen, true);
+  c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint", "ShowHint", "Visible",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick"});
+}
 
 TThreeJumper::TThreeJumper(TComponent* owner) : TGraphicControl(owner) {
   SetWidth(43);

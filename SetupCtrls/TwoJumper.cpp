@@ -6,21 +6,17 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TTwoJumper, TGraphicControl, c.Creatable();
-                c.Property("Closed", &TTwoJumper::Closed, &TTwoJumper::SetClosed, false);
-                c.Property("BaseColor", &TTwoJumper::BaseColor, &TTwoJumper::SetBaseColor,
-                           clGray);
-                c.Property("PinColor", &TTwoJumper::PinColor, &TTwoJumper::SetPinColor,
-                           clYellow);
-                c.Property("JumperColor", &TTwoJumper::JumperColor,
-                           &TTwoJumper::SetJumperColor, clMaroon);
-                c.Property("Orientation", &TTwoJumper::Orientation,
-                           &TTwoJumper::SetOrientation, otUp);
-                c.Property("BorderStyle", &TTwoJumper::BorderStyle,
-                           &TTwoJumper::SetBorderStyle, bsSingle);
-                c.Publish({"OnClick", "Align", "Anchors", "Enabled", "Constraints",
-                           "ParentShowHint", "ShowHint", "Visible", "OnMouseDown",
-                           "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TTwoJumper, TGraphicControl) {
+  c.Creatable();
+  c.Property("Closed", &TTwoJumper::Closed, &TTwoJumper::SetClosed, false);
+  c.Property("BaseColor", &TTwoJumper::BaseColor, &TTwoJumper::SetBaseColor, clGray);
+  c.Property("PinColor", &TTwoJumper::PinColor, &TTwoJumper::SetPinColor, clYellow);
+  c.Property("JumperColor", &TTwoJumper::JumperColor, &TTwoJumper::SetJumperColor, clMaroon);
+  c.Property("Orientation", &TTwoJumper::Orientation, &TTwoJumper::SetOrientation, otUp);
+  c.Property("BorderStyle", &TTwoJumper::BorderStyle, &TTwoJumper::SetBorderStyle, bsSingle);
+  c.Publish({"OnClick", "Align", "Anchors", "Enabled", "Constraints", "ParentShowHint", "ShowHint",
+             "Visible", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TTwoJumper::TTwoJumper(TComponent* owner) : TGraphicControl(owner) {
   SetWidth(34);

@@ -63,7 +63,7 @@ uintptr_t ShiftBits(InputState state) {
 }
 }  // namespace
 
-UI_DEFINE_CLASS(TApplication, TComponent)
+UI_DEFINE_CLASS(TApplication, TComponent) {}
 
 int TScreen::Width() const { return Application->GetBackend().ScreenSize().cx; }
 int TScreen::Height() const { return Application->GetBackend().ScreenSize().cy; }

@@ -212,7 +212,7 @@ class TMessageButton : public TCustomControl {
   bool down_ = false;
 };
 
-UI_DEFINE_CLASS(TMessageButton, TCustomControl)
+UI_DEFINE_CLASS(TMessageButton, TCustomControl) {}
 
 void TMessageButton::Paint() {
   TCanvas& canvas = Canvas();
@@ -264,7 +264,7 @@ class TMessageBody : public TGraphicControl {
   TPoint textAt_;
 };
 
-UI_DEFINE_CLASS(TMessageBody, TGraphicControl)
+UI_DEFINE_CLASS(TMessageBody, TGraphicControl) {}
 
 void TMessageBody::Paint() {
   TCanvas& canvas = Canvas();
@@ -304,7 +304,7 @@ class TMessageForm : public TForm {
   int result_ = 0;
 };
 
-UI_DEFINE_CLASS(TMessageForm, TForm)
+UI_DEFINE_CLASS(TMessageForm, TForm) {}
 
 bool TMessageButton::KeyPress(const std::string& character) {
   auto* box = dynamic_cast<TMessageForm*>(Parent());

@@ -37,40 +37,41 @@ const EnumInfo& EnumTraits<TBorderIcon>::Info() {
   return info;
 }
 
-UI_DEFINE_CLASS(
-    TCustomForm, TWinControl,
-    c.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
-               bsSizeable)
-        .Unpublished();
-    c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
-               TBorderIcons{biSystemMenu, biMinimize, biMaximize})
-        .Unpublished();
-    c.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
-        .Unpublished();
-    c.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned)
-        .Unpublished();
-    c.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
-        .Unpublished();
-    c.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, true)
-        .Unpublished();
-    c.Reference("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu).Unpublished();
-    c.Reference("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
-        .Unpublished();
-    c.Field("OnCreate", &TCustomForm::OnCreate).Unpublished();
-    c.Field("OnShow", &TCustomForm::OnShow).Unpublished();
-    c.Field("OnHide", &TCustomForm::OnHide).Unpublished();
-    c.Field("OnClose", &TCustomForm::OnClose).Unpublished();
-    c.Field("OnActivate", &TCustomForm::OnActivate).Unpublished();
-    c.Field("OnDeactivate", &TCustomForm::OnDeactivate).Unpublished())
+UI_DEFINE_CLASS(TCustomForm, TWinControl) {
+  c.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
+      .Unpublished();
+  c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+             TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+      .Unpublished();
+  c.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
+      .Unpublished();
+  c.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned)
+      .Unpublished();
+  c.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
+      .Unpublished();
+  c.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, true)
+      .Unpublished();
+  c.Reference("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu).Unpublished();
+  c.Reference("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+      .Unpublished();
+  c.Field("OnCreate", &TCustomForm::OnCreate).Unpublished();
+  c.Field("OnShow", &TCustomForm::OnShow).Unpublished();
+  c.Field("OnHide", &TCustomForm::OnHide).Unpublished();
+  c.Field("OnClose", &TCustomForm::OnClose).Unpublished();
+  c.Field("OnActivate", &TCustomForm::OnActivate).Unpublished();
+  c.Field("OnDeactivate", &TCustomForm::OnDeactivate).Unpublished();
+}
 
-UI_DEFINE_CLASS(TForm, TCustomForm, c.Creatable();
-                c.Publish({"ActiveControl", "Align", "AutoScroll", "AutoSize", "BorderIcons",
-                           "BorderStyle", "Caption", "ClientHeight", "ClientWidth", "Color",
-                           "Constraints", "Enabled", "Font", "FormStyle", "Menu",
-                           "ParentFont", "Position", "ShowHint", "Visible", "WindowState",
-                           "OnActivate", "OnClick", "OnClose", "OnCreate", "OnDblClick",
-                           "OnDeactivate", "OnHide", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp", "OnResize", "OnShow"}))
+UI_DEFINE_CLASS(TForm, TCustomForm) {
+  c.Creatable();
+  c.Publish({"ActiveControl", "Align",    "AutoScroll",   "AutoSize",    "BorderIcons",
+             "BorderStyle",   "Caption",  "ClientHeight", "ClientWidth", "Color",
+             "Constraints",   "Enabled",  "Font",         "FormStyle",   "Menu",
+             "ParentFont",    "Position", "ShowHint",     "Visible",     "WindowState",
+             "OnActivate",    "OnClick",  "OnClose",      "OnCreate",    "OnDblClick",
+             "OnDeactivate",  "OnHide",   "OnMouseDown",  "OnMouseMove", "OnMouseUp",
+             "OnResize",      "OnShow"});
+}
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   pixels_.SetShared(true);

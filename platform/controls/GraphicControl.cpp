@@ -5,7 +5,7 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TGraphicControl, TControl)
+UI_DEFINE_CLASS(TGraphicControl, TControl) {}
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 

@@ -9,15 +9,14 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TWinControl, TControl,
-                c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-                    .Unpublished();
-                c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false)
-                    .Unpublished();
-                c.Field("OnEnter", &TWinControl::OnEnter).Unpublished();
-                c.Field("OnExit", &TWinControl::OnExit).Unpublished())
+UI_DEFINE_CLASS(TWinControl, TControl) {
+  c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Unpublished();
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false).Unpublished();
+  c.Field("OnEnter", &TWinControl::OnEnter).Unpublished();
+  c.Field("OnExit", &TWinControl::OnExit).Unpublished();
+}
 
-UI_DEFINE_CLASS(TCustomControl, TWinControl)
+UI_DEFINE_CLASS(TCustomControl, TWinControl) {}
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
   SetControlStyle(ControlStyle().Include(csAcceptsControls));
