@@ -64,10 +64,15 @@ void TSetupSupporter::StartUp() {
   headerLabel_->SetParent(main);
   headerLabel_->SetAlign(alTop);
   headerLabel_->SetAlignment(taCenter);
-  headerLabel_->Font()->SetName("Tahoma");
-  headerLabel_->Font()->SetSize(18);
-  headerLabel_->Font()->SetStyle({fsBold});
-  headerLabel_->Font()->SetColor(clBlack);
+  // The header's font in one change: the label measures itself again at each, and each font
+  // on the way would open a face of its own before the first frame.
+  TFont font;
+  font.Assign(*headerLabel_->Font());
+  font.SetName("Tahoma");
+  font.SetSize(18);
+  font.SetStyle({fsBold});
+  font.SetColor(clBlack);
+  headerLabel_->Font()->Assign(font);
   headerLabel_->SetAutoSize(true);
 
   toolWindowsDue_ = true;
