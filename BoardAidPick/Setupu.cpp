@@ -6,12 +6,13 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TForm1, TForm,
-                c.Method("FormCreate", &TForm1::FormCreate);
-                c.Method("Panel1MouseDown", &TForm1::Panel1MouseDown);
-                c.Method("Panel1MouseUp", &TForm1::Panel1MouseUp);
-                c.Method("Panel2MouseDown", &TForm1::Panel2MouseDown);
-                c.Method("Panel2MouseUp", &TForm1::Panel2MouseUp))
+UI_DEFINE_CLASS(TForm1, TForm) {
+  c.Method("FormCreate", &TForm1::FormCreate);
+  c.Method("Panel1MouseDown", &TForm1::Panel1MouseDown);
+  c.Method("Panel1MouseUp", &TForm1::Panel1MouseUp);
+  c.Method("Panel2MouseDown", &TForm1::Panel2MouseDown);
+  c.Method("Panel2MouseUp", &TForm1::Panel2MouseUp);
+}
 
 namespace {
 

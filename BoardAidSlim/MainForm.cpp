@@ -4,9 +4,11 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TMainForm, TBoardPage, c.Creatable();
-                c.Method("ClockBoxChange", &TMainForm::ClockBoxChange);
-                c.Method("ClockJumperClick", &TMainForm::ClockJumperClick))
+UI_DEFINE_CLASS(TMainForm, TBoardPage) {
+  c.Creatable();
+  c.Method("ClockBoxChange", &TMainForm::ClockBoxChange);
+  c.Method("ClockJumperClick", &TMainForm::ClockJumperClick);
+}
 
 TMainForm::TMainForm(TComponent* owner) : TBoardPage(owner) {}
 

@@ -11,17 +11,16 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TBoardHighlight, TGraphicControl, c.Creatable();
-                c.Property("CreatePopup", &TBoardHighlight::CreatePopup,
-                           &TBoardHighlight::SetCreatePopup, true);
-                c.Property("HighlightType", &TBoardHighlight::HighlightType,
-                           &TBoardHighlight::SetHighlightType, htSettings);
-                c.Reference("RadioPanel", &TBoardHighlight::RadioPanel,
-                            &TBoardHighlight::SetRadioPanel);
-                c.Property("Title", &TBoardHighlight::Title, &TBoardHighlight::SetTitle);
-                c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint",
-                           "ShowHint", "Visible", "OnClick", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp"}))
+UI_DEFINE_CLASS(TBoardHighlight, TGraphicControl) {
+  c.Creatable();
+  c.Property("CreatePopup", &TBoardHighlight::CreatePopup, &TBoardHighlight::SetCreatePopup, true);
+  c.Property("HighlightType", &TBoardHighlight::HighlightType, &TBoardHighlight::SetHighlightType,
+             htSettings);
+  c.Reference("RadioPanel", &TBoardHighlight::RadioPanel, &TBoardHighlight::SetRadioPanel);
+  c.Property("Title", &TBoardHighlight::Title, &TBoardHighlight::SetTitle);
+  c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint", "ShowHint", "Visible",
+             "OnClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 namespace {
 

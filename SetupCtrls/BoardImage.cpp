@@ -7,23 +7,22 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TBoardImage, TCustomPanel, c.Creatable();
-                c.Reference("First", &TBoardImage::First, &TBoardImage::SetFirst);
-                c.Reference("Menu", &TBoardImage::Menu, &TBoardImage::SetMenu);
-                c.Property("CenterOnForm", &TBoardImage::CenterOnForm,
-                           &TBoardImage::SetCenterOnForm, true);
-                c.Property("Scale", &TBoardImage::Scale, &TBoardImage::SetScale, true);
-                c.Publish({"Align", "Anchors"});
-                c.Property("AutoSize", &TBoardImage::AutoSize, &TBoardImage::SetAutoSize, true);
-                c.Property("Center", &TBoardImage::Center, &TBoardImage::SetCenter, false);
-                c.Publish({"Constraints", "Enabled", "ParentShowHint"});
-                c.Object<TPicture>("Picture", &TBoardImage::Picture);
-                c.Publish({"ShowHint"});
-                c.Property("Stretch", &TBoardImage::Stretch, &TBoardImage::SetStretch, false);
-                c.Property("Transparent", &TBoardImage::Transparent,
-                           &TBoardImage::SetTransparent, false);
-                c.Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp"}))
+UI_DEFINE_CLASS(TBoardImage, TCustomPanel) {
+  c.Creatable();
+  c.Reference("First", &TBoardImage::First, &TBoardImage::SetFirst);
+  c.Reference("Menu", &TBoardImage::Menu, &TBoardImage::SetMenu);
+  c.Property("CenterOnForm", &TBoardImage::CenterOnForm, &TBoardImage::SetCenterOnForm, true);
+  c.Property("Scale", &TBoardImage::Scale, &TBoardImage::SetScale, true);
+  c.Publish({"Align", "Anchors"});
+  c.Property("AutoSize", &TBoardImage::AutoSize, &TBoardImage::SetAutoSize, true);
+  c.Property("Center", &TBoardImage::Center, &TBoardImage::SetCenter, false);
+  c.Publish({"Constraints", "Enabled", "ParentShowHint"});
+  c.Object<TPicture>("Picture", &TBoardImage::Picture);
+  c.Publish({"ShowHint"});
+  c.Property("Stretch", &TBoardImage::Stretch, &TBoardImage::SetStretch, false);
+  c.Property("Transparent", &TBoardImage::Transparent, &TBoardImage::SetTransparent, false);
+  c.Publish({"Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner) {
   picture_.OnChange = [this](TObject*) { PictureUpdated(); };
@@ -137,7 +136,7 @@ bool TBoardImage::CanAutoSize(int& newWidth, int& newHeight) {
   return true;
 }
 
-void TBoardImage::Paint() {
+void TBoardImage::BeforePaint() {
   if (!designPosSaved_) {
     designLeft_ = Left();
     designTop_ = Top();
@@ -148,9 +147,12 @@ void TBoardImage::Paint() {
     SetLeft((Parent()->Width() - Width()) / 2);
     SetTop((Parent()->Height() - Height()) / 2);
   }
+  if (IsDesigning() && scale_) SetHeight(Round(Width() * aspect_));
+}
+
+void TBoardImage::Paint() {
   TCanvas& canvas = Canvas();
   if (IsDesigning()) {
-    if (scale_) SetHeight(Round(Width() * aspect_));
     canvas.Pen.Style = psDash;
     canvas.Brush.Style = bsClear;
     canvas.Rectangle(0, 0, Width(), Height());

@@ -45,6 +45,9 @@ class TBoardImage : public ui::TCustomPanel {
   void Dispatch(ui::TMessage& message) override;
 
  protected:
+  // Records the designed place before the first paint, then centres the image on its parent
+  // before every paint.
+  void BeforePaint() override;
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void Notification(ui::TComponent* component, ui::TOperation operation) override;

@@ -24,7 +24,7 @@ constexpr double kDesignScreenHeight = 450;
 
 }  // namespace
 
-UI_DEFINE_CLASS(THelpForm, TForm)
+UI_DEFINE_CLASS(THelpForm, TForm) {}
 
 THelpForm::THelpForm(TComponent* owner, const TSetupSupporter& supporter) : TForm(owner) {
   SetName("HelpForm");

@@ -50,19 +50,18 @@ TBitmap& TJumperDrawing::Upright(TOrientationType orientation, int width, int he
   return upright_;
 }
 
+void TJumperDrawing::SwapSizeIfPending(TGraphicControl& jumper) {
+  if (!sizeSwapPending_) return;
+  sizeSwapPending_ = false;
+  if (!paintedOnce_) return;
+  const int oldWidth = jumper.Width();
+  const int oldHeight = jumper.Height();
+  jumper.SetWidth(oldHeight);
+  jumper.SetHeight(oldWidth);
+}
+
 void TJumperDrawing::Present(TGraphicControl& jumper, TOrientationType orientation) {
   Turn(orientation);
-  if (sizeSwapPending_) {
-    sizeSwapPending_ = false;
-    // The platform paints a control again at once when it resizes itself while painting, so
-    // the drawing at the new size follows straight away.
-    if (paintedOnce_) {
-      const int oldWidth = jumper.Width();
-      const int oldHeight = jumper.Height();
-      jumper.SetWidth(oldHeight);
-      jumper.SetHeight(oldWidth);
-    }
-  }
   const TRect area = Rect(0, 0, jumper.Width(), jumper.Height());
   jumper.Canvas().CopyRect(area, oriented_.Canvas(), area);
   paintedOnce_ = true;

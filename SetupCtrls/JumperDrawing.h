@@ -55,9 +55,12 @@ class TJumperDrawing {
   // exchanged at the next paint.
   void SwapSizeAtNextPaint() { sizeSwapPending_ = true; }
 
-  // Turns the upright drawing to orientation and copies it to the jumper. The size exchange
-  // waits for the first paint to have happened, so that the size a description gives together
-  // with an orientation stands as given.
+  // Just before a paint: exchanges the jumper's width and height if an orientation change asked
+  // for it. Not before the first paint, so that the size a description gives together with an
+  // orientation stands as given.
+  void SwapSizeIfPending(ui::TGraphicControl& jumper);
+
+  // Turns the upright drawing to orientation and copies it to the jumper.
   void Present(ui::TGraphicControl& jumper, TOrientationType orientation);
 
  private:

@@ -5,7 +5,7 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TPopupForm, TForm)
+UI_DEFINE_CLASS(TPopupForm, TForm) {}
 
 TPopupForm::TPopupForm(TComponent* owner) : TForm(owner) {}
 

@@ -7,26 +7,25 @@ using namespace ui;
 // Anchors and Caption stay unpublished: a description must not set them, the panel shows no
 // caption and takes its anchors only from FinalAnchors once hosted. Color, ParentColor and
 // Visible are declared again for the panel's own defaults.
-UI_DEFINE_CLASS(TRadioPanel, TCustomPanel, c.Creatable();
-                c.Property("RadioEnabled", &TRadioPanel::RadioEnabled,
-                           &TRadioPanel::SetRadioEnabled, false);
-                c.Object<TStrings>("Lines", &TRadioPanel::Lines);
-                c.Property("MemoHeight", &TRadioPanel::MemoHeight, &TRadioPanel::SetMemoHeight,
-                           58);
-                c.Property("FinalAnchors", &TRadioPanel::FinalAnchors,
-                           &TRadioPanel::SetFinalAnchors, TAnchors{akLeft, akTop});
-                c.Property("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
-                c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor,
-                           false);
-                c.Property("Visible", &TControl::Visible, &TControl::SetVisible, false);
-                c.Field("OnRadioChange", &TRadioPanel::OnRadioChange);
-                c.Field("OnActivate", &TRadioPanel::OnActivate);
-                c.Field("OnDeactivate", &TRadioPanel::OnDeactivate);
-                c.Publish({"Align", "BevelInner", "BevelOuter", "BevelWidth", "BorderWidth",
-                           "BorderStyle", "Constraints", "Enabled", "FullRepaint", "ParentFont",
-                           "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "OnClick",
-                           "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp", "OnResize"}))
+UI_DEFINE_CLASS(TRadioPanel, TCustomPanel) {
+  c.Creatable();
+  c.Property("RadioEnabled", &TRadioPanel::RadioEnabled, &TRadioPanel::SetRadioEnabled, false);
+  c.Object<TStrings>("Lines", &TRadioPanel::Lines);
+  c.Property("MemoHeight", &TRadioPanel::MemoHeight, &TRadioPanel::SetMemoHeight, 58);
+  c.Property("FinalAnchors", &TRadioPanel::FinalAnchors, &TRadioPanel::SetFinalAnchors,
+             TAnchors{akLeft, akTop});
+  c.Property("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+  c.Property("Visible", &TControl::Visible, &TControl::SetVisible, false);
+  c.Field("OnRadioChange", &TRadioPanel::OnRadioChange);
+  c.Field("OnActivate", &TRadioPanel::OnActivate);
+  c.Field("OnDeactivate", &TRadioPanel::OnDeactivate);
+  c.Publish({"Align",          "BevelInner",  "BevelOuter", "BevelWidth",  "BorderWidth",
+             "BorderStyle",    "Constraints", "Enabled",    "FullRepaint", "ParentFont",
+             "ParentShowHint", "ShowHint",    "TabOrder",   "TabStop",     "OnClick",
+             "OnDblClick",     "OnEnter",     "OnExit",     "OnMouseDown", "OnMouseMove",
+             "OnMouseUp",      "OnResize"});
+}
 
 TRadioPanel::TRadioPanel(TComponent* owner) : TCustomPanel(owner) {
   SetAnchors({akLeft, akTop});

@@ -18,33 +18,30 @@ constexpr uint32_t kTimerPeriodMs = 100;
 constexpr std::int32_t kMaxCards = 64;
 }  // namespace
 
-UI_DEFINE_CLASS(TSetupSupporter, TComponent, c.Creatable();
-                c.Property("CompanyName", &TSetupSupporter::CompanyName,
-                           &TSetupSupporter::SetCompanyName, std::string());
-                c.Property("CardNameA", &TSetupSupporter::CardNameA,
-                           &TSetupSupporter::SetCardNameA, std::string());
-                c.Property("CardNameB", &TSetupSupporter::CardNameB,
-                           &TSetupSupporter::SetCardNameB, std::string());
-                c.Property("UseCardNameB", &TSetupSupporter::UseCardNameB,
-                           &TSetupSupporter::SetUseCardNameB, false);
-                c.Property("CallHow", &TSetupSupporter::CallHow, &TSetupSupporter::SetCallHow,
-                           std::string());
-                c.Property("MultiPort", &TSetupSupporter::MultiPort,
-                           &TSetupSupporter::SetMultiPort, false);
-                c.Property("Channels", &TSetupSupporter::Channels, &TSetupSupporter::SetChannels,
-                           8);
-                // Declared False although every new supporter starts True: a description can
-                // record True but never False.
-                c.Property("ChangeButtons", &TSetupSupporter::ChangeButtons,
-                           &TSetupSupporter::SetChangeButtons, false);
-                c.Property("bSeries", &TSetupSupporter::bSeries, &TSetupSupporter::SetbSeries,
-                           true);
-                c.Property("OnBeginCalib", &TSetupSupporter::OnBeginCalib,
-                           &TSetupSupporter::SetOnBeginCalib);
-                c.Field("OnGetCardString", &TSetupSupporter::OnGetCardString);
-                c.Field("OnGetCalibString", &TSetupSupporter::OnGetCalibString);
-                c.Field("OnStopButtonClick", &TSetupSupporter::OnStopButtonClick);
-                c.Field("OnStartButtonClick", &TSetupSupporter::OnStartButtonClick))
+UI_DEFINE_CLASS(TSetupSupporter, TComponent) {
+  c.Creatable();
+  c.Property("CompanyName", &TSetupSupporter::CompanyName, &TSetupSupporter::SetCompanyName,
+             std::string());
+  c.Property("CardNameA", &TSetupSupporter::CardNameA, &TSetupSupporter::SetCardNameA,
+             std::string());
+  c.Property("CardNameB", &TSetupSupporter::CardNameB, &TSetupSupporter::SetCardNameB,
+             std::string());
+  c.Property("UseCardNameB", &TSetupSupporter::UseCardNameB, &TSetupSupporter::SetUseCardNameB,
+             false);
+  c.Property("CallHow", &TSetupSupporter::CallHow, &TSetupSupporter::SetCallHow, std::string());
+  c.Property("MultiPort", &TSetupSupporter::MultiPort, &TSetupSupporter::SetMultiPort, false);
+  c.Property("Channels", &TSetupSupporter::Channels, &TSetupSupporter::SetChannels, 8);
+  // Declared False although every new supporter starts True: a description can
+  // record True but never False.
+  c.Property("ChangeButtons", &TSetupSupporter::ChangeButtons, &TSetupSupporter::SetChangeButtons,
+             false);
+  c.Property("bSeries", &TSetupSupporter::bSeries, &TSetupSupporter::SetbSeries, true);
+  c.Property("OnBeginCalib", &TSetupSupporter::OnBeginCalib, &TSetupSupporter::SetOnBeginCalib);
+  c.Field("OnGetCardString", &TSetupSupporter::OnGetCardString);
+  c.Field("OnGetCalibString", &TSetupSupporter::OnGetCalibString);
+  c.Field("OnStopButtonClick", &TSetupSupporter::OnStopButtonClick);
+  c.Field("OnStartButtonClick", &TSetupSupporter::OnStartButtonClick);
+}
 
 TSetupSupporter::TSetupSupporter(TComponent* owner)
     : TComponent(owner),
@@ -67,10 +64,15 @@ void TSetupSupporter::StartUp() {
   headerLabel_->SetParent(main);
   headerLabel_->SetAlign(alTop);
   headerLabel_->SetAlignment(taCenter);
-  headerLabel_->Font()->SetName("Tahoma");
-  headerLabel_->Font()->SetSize(18);
-  headerLabel_->Font()->SetStyle({fsBold});
-  headerLabel_->Font()->SetColor(clBlack);
+  // The header's font in one change: the label measures itself again at each, and each font
+  // on the way would open a face of its own before the first frame.
+  TFont font;
+  font.Assign(*headerLabel_->Font());
+  font.SetName("Tahoma");
+  font.SetSize(18);
+  font.SetStyle({fsBold});
+  font.SetColor(clBlack);
+  headerLabel_->Font()->Assign(font);
   headerLabel_->SetAutoSize(true);
 
   toolWindowsDue_ = true;

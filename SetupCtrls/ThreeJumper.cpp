@@ -30,36 +30,20 @@ void DrawCap(TCanvas& canvas, const PinRow& row, TJumperState state, TColor colo
 
 // JumperState comes before AllowOpen, so a description that sets both applies the state first
 // and clearing AllowOpen afterwards cannot leave the jumper open.
-UI_DEFINE_CLASS(TThreeJumper, TGraphicControl, c.Creatable();
-                c.Property("JumperState", &TThreeJumper::JumperState,
-                           &TThreeJumper::SetJumperState, jsOpen);
-                c.Property("BaseColor", &TThreeJumper::BaseColor, &TThreeJumper::SetBaseColor,
-                           clGray);
-                c.Property("PinColor", &TThreeJumper::PinColor, &TThreeJumper::SetPinColor,
-                           clYellow);
-                c.Property("JumperColor", &TThreeJumper::JumperColor,
-                           &TThreeJumper::SetJumperColor, clMaroon);
-                c.Property("Orientation", &TThreeJumper::Orientation,
-                           &TThreeJumper::SetOrientation, otUp);
-                c.Property("BorderStyle", &TThreeJumper::BorderStyle,
-                           &TThreeJumper::SetBorderStyle, bsSingle);
-                c.Property("AllowOpen", &TThreeJumper::AllowOpen, &TThreeJumper::SetAllowOpen,
-                           true);
-                c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint",
-                           "ShowHint", "Visible", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                           "OnClick"}))
-
-TThreeJumper::TThreeJumper(TComponent* owner) : TGraphicControl(owner) {
-  SetWidth(43);
-  SetHeight(18);
+UI_DEFINE_CLASS(TThreeJumper, TJumper) {
+  c.Creatable();
+  c.Property("JumperState", &TThreeJumper::JumperState, &TThreeJumper::SetJumperState, jsOpen);
+  c.Property("BaseColor", &TThreeJumper::BaseColor, &TThreeJumper::SetBaseColor, clGray);
+  c.Property("PinColor", &TThreeJumper::PinColor, &TThreeJumper::SetPinColor, clYellow);
+  c.Property("JumperColor", &TThreeJumper::JumperColor, &TThreeJumper::SetJumperColor, clMaroon);
+  c.Property("Orientation", &TThreeJumper::Orientation, &TThreeJumper::SetOrientation, otUp);
+  c.Property("BorderStyle", &TThreeJumper::BorderStyle, &TThreeJumper::SetBorderStyle, bsSingle);
+  c.Property("AllowOpen", &TThreeJumper::AllowOpen, &TThreeJumper::SetAllowOpen, true);
+  c.Publish({"Align", "Anchors", "Enabled", "Constraints", "ParentShowHint", "ShowHint", "Visible",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnClick"});
 }
 
-void TThreeJumper::SetOrientation(TOrientationType value) {
-  if (value == orientation_) return;
-  if (!AreOpposite(orientation_, value)) drawing_.SwapSizeAtNextPaint();
-  orientation_ = value;
-  Invalidate();
-}
+TThreeJumper::TThreeJumper(TComponent* owner) : TJumper(owner, 43, 18) {}
 
 void TThreeJumper::SetJumperState(TJumperState value) {
   if (value == jsOpen && !allowOpen_) return;
@@ -71,13 +55,6 @@ void TThreeJumper::SetAllowOpen(bool value) {
   allowOpen_ = value;
   if (!allowOpen_ && jumperState_ == jsOpen) SetJumperState(jsLeft);
   Invalidate();
-}
-
-void TThreeJumper::SetBaseColor(TColor value) { SetAndRepaint(*this, baseColor_, value); }
-void TThreeJumper::SetJumperColor(TColor value) { SetAndRepaint(*this, jumperColor_, value); }
-void TThreeJumper::SetPinColor(TColor value) { SetAndRepaint(*this, pinColor_, value); }
-void TThreeJumper::SetBorderStyle(TBorderStyle value) {
-  SetAndRepaint(*this, borderStyle_, value);
 }
 
 TJumperState TThreeJumper::NextState() const {
@@ -97,22 +74,17 @@ void TThreeJumper::Click() {
   inherited::Click();
 }
 
-void TThreeJumper::Paint() {
-  DrawUpright(drawing_.Upright(orientation_, Width(), Height(), Canvas().Scale()).Canvas());
-  drawing_.Present(*this, orientation_);
-}
-
 void TThreeJumper::DrawUpright(TCanvas& canvas) const {
   const TPenBrushKeeper keeper(canvas);
   const PinRow row = LayOutPins(canvas.TargetSize().cx, canvas.TargetSize().cy);
   DrawJumperBackground(canvas, *this);
   // The pen is solid here: every paint hands the canvas back with its own solid pen.
-  canvas.Pen.Color = borderStyle_ == bsSingle ? clBlack : baseColor_;
-  canvas.Brush.Color = baseColor_;
+  canvas.Pen.Color = BorderStyle() == bsSingle ? clBlack : BaseColor();
+  canvas.Brush.Color = BaseColor();
   canvas.RoundRect(1, 1, row.bw - 1, row.bh - 1, row.bh / 2, row.bh / 2);
-  DrawCap(canvas, row, jumperState_, jumperColor_);
+  DrawCap(canvas, row, jumperState_, JumperColor());
   canvas.Pen.Style = psClear;
-  canvas.Brush.Color = pinColor_;
+  canvas.Brush.Color = PinColor();
   for (const int x : {row.cx, row.mid, row.bw - row.cx}) {
     canvas.Ellipse(x - row.r, row.cy - row.r, x + row.r, row.cy + row.r);
   }

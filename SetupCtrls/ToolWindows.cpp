@@ -41,7 +41,7 @@ TButton* MakeCloseButton(TForm& form, int left, TSetupSupporter& supporter) {
 
 }  // namespace
 
-UI_DEFINE_CLASS(TTechForm, TForm)
+UI_DEFINE_CLASS(TTechForm, TForm) {}
 
 TTechForm::TTechForm(TComponent* owner, TSetupSupporter& supporter) : TForm(owner) {
   SetName("TechForm");
@@ -59,7 +59,7 @@ TTechForm::TTechForm(TComponent* owner, TSetupSupporter& supporter) : TForm(owne
   CloseButton->SetAnchors({akBottom});
 }
 
-UI_DEFINE_CLASS(TPCIForm, TForm)
+UI_DEFINE_CLASS(TPCIForm, TForm) {}
 
 TPCIForm::TPCIForm(TComponent* owner, TSetupSupporter& supporter) : TForm(owner) {
   SetName("PCIForm");

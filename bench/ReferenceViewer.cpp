@@ -1,11 +1,12 @@
-// The yardstick for start-up: the least a program can do to show what the settings programs
-// show at their start, with Xlib and libjpeg-turbo alone. It decodes the JPEG file named on its
-// command line, asks the window manager for a maximised window as a real program does (the
-// _NET_WM_STATE hint before mapping), and at the first exposure after the window has its
-// maximised size puts the whole window: a menu-bar strip with its entries at the top, the
-// photograph centred on white below. Then it writes the same mark as the platform's programs do
-// in a measurement build ("boardaid: first complete frame") and idles until its window is
-// closed or it is ended.
+// The yardstick for start-up: a program of Xlib and libjpeg-turbo alone that does what the
+// settings programs do to show their first frame fast, and nothing else. Once the display is
+// open it decodes the JPEG file named on its command line on a thread, while it asks the window
+// manager for a maximised window (the _NET_WM_STATE hint before mapping) and maps it. The
+// server fills the window with white as it maps it. At the first exposure after the window has
+// its maximised size it sends only the photograph, centred below the menu-bar strip, and the
+// grey strip, and writes the strip's entries in the server's core font. Then it writes the same
+// mark as the platform's programs do in a measurement build ("boardaid: first complete frame")
+// and idles until its window is closed or it is ended.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 // After the standard headers: it uses FILE and size_t without declaring them.
@@ -56,24 +58,50 @@ Photograph Decode(const std::vector<unsigned char>& data) {
 constexpr unsigned kMenuBarHeight = 20;
 constexpr unsigned char kBarGrey = 0xF0;
 
-// The window's picture: a grey menu-bar strip, then white with the photograph in its middle.
-Photograph Compose(const Photograph& photo, unsigned width, unsigned height) {
-  Photograph whole;
-  whole.width = width;
-  whole.height = height;
-  whole.pixels.assign(static_cast<size_t>(width) * height * 4, 0xFF);
-  const size_t rowBytes = static_cast<size_t>(width) * 4;
-  std::memset(whole.pixels.data(), kBarGrey, rowBytes * std::min(kMenuBarHeight, height));
+// Where the photograph goes in a window of width x height: centred below the strip.
+struct Placement {
+  int left = 0;
+  int top = 0;
+};
+
+Placement Centred(const Photograph& photo, unsigned width, unsigned height) {
   const unsigned client = height > kMenuBarHeight ? height - kMenuBarHeight : 0;
-  const unsigned left = width > photo.width ? (width - photo.width) / 2 : 0;
-  const unsigned top = kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0);
-  const unsigned rows = std::min(photo.height, height - std::min(top, height));
-  const size_t copy = static_cast<size_t>(std::min(photo.width, width - left)) * 4;
-  for (unsigned y = 0; y < rows; ++y) {
-    std::memcpy(whole.pixels.data() + static_cast<size_t>(top + y) * rowBytes + left * 4,
-                photo.pixels.data() + static_cast<size_t>(y) * photo.width * 4, copy);
+  Placement at;
+  at.left = width > photo.width ? static_cast<int>((width - photo.width) / 2) : 0;
+  at.top = static_cast<int>(kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0));
+  return at;
+}
+
+XImage* ImageOf(Display* display, int screen, unsigned char* pixels, unsigned width,
+                unsigned height) {
+  return XCreateImage(display, DefaultVisual(display, screen),
+                      static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
+                      reinterpret_cast<char*>(pixels), width, height, 32,
+                      static_cast<int>(width * 4));
+}
+
+// The image's pixels belong to a vector, not to Xlib.
+void Forget(XImage* image) {
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
+// The strip and the photograph, each sent once; the rest is the server's white.
+void SendFrame(Display* display, int screen, Window window, GC gc, Photograph& photo,
+               unsigned width, unsigned height) {
+  std::vector<unsigned char> strip(static_cast<size_t>(width) * kMenuBarHeight * 4, kBarGrey);
+  XImage* bar = ImageOf(display, screen, strip.data(), width, kMenuBarHeight);
+  XPutImage(display, window, gc, bar, 0, 0, 0, 0, width, std::min(kMenuBarHeight, height));
+  Forget(bar);
+  const Placement at = Centred(photo, width, height);
+  XImage* picture = ImageOf(display, screen, photo.pixels.data(), photo.width, photo.height);
+  XPutImage(display, window, gc, picture, 0, 0, at.left, at.top, photo.width, photo.height);
+  Forget(picture);
+  int x = 6;
+  for (const char* entry : {"File", "Settings", "Help"}) {
+    XDrawString(display, window, gc, x, 14, entry, static_cast<int>(std::strlen(entry)));
+    x += 8 * static_cast<int>(std::strlen(entry)) + 14;
   }
-  return whole;
 }
 
 void AskMaximised(Display* display, Window window) {
@@ -103,21 +131,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot open the X display\n");
     return 1;
   }
-  Photograph photo = Decode(data);
+  Photograph photo;
+  std::thread decoding([&] { photo = Decode(data); });
   int screen = DefaultScreen(display);
-  unsigned width = photo.width, height = photo.height + kMenuBarHeight;
+  // The window's first size does not matter: the window manager maximises it.
+  unsigned width = 640, height = 480;
   Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height,
-                                      0, 0, BlackPixel(display, screen));
+                                      0, 0, WhitePixel(display, screen));
   XStoreName(display, window, "Reference viewer");
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
   XSetWMProtocols(display, window, &deleteWindow, 1);
   AskMaximised(display, window);
   XSelectInput(display, window, ExposureMask | StructureNotifyMask);
   XMapWindow(display, window);
+  XFlush(display);
   GC gc = DefaultGC(display, screen);
   XSetForeground(display, gc, BlackPixel(display, screen));
-  Photograph frame;
-  XImage* image = nullptr;
+  decoding.join();
   bool marked = false;
   bool maximised = false;
   for (;;) {
@@ -130,45 +160,21 @@ int main(int argc, char** argv) {
     if (event.type == ConfigureNotify) {
       unsigned w = static_cast<unsigned>(event.xconfigure.width);
       unsigned h = static_cast<unsigned>(event.xconfigure.height);
-      maximised = maximised || w != photo.width || h != photo.height + kMenuBarHeight;
-      if (w != width || h != height) {
-        width = w;
-        height = h;
-        if (image != nullptr) {
-          image->data = nullptr;
-          XDestroyImage(image);
-          image = nullptr;
-        }
-      }
+      maximised = maximised || w != 640 || h != 480;
+      width = w;
+      height = h;
       continue;
     }
     // The window manager's maximising comes as a configure before or soon after the mapping;
     // a frame for the first size would be thrown away.
     if (event.type != Expose || event.xexpose.count != 0 || !maximised) continue;
-    if (image == nullptr) {
-      frame = Compose(photo, width, height);
-      image = XCreateImage(display, DefaultVisual(display, screen),
-                           static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, 0,
-                           reinterpret_cast<char*>(frame.pixels.data()), width, height, 32,
-                           static_cast<int>(width * 4));
-    }
-    XPutImage(display, window, gc, image, 0, 0, 0, 0, width, height);
-    // The menu bar's entries, in the server's own font.
-    int x = 6;
-    for (const char* entry : {"File", "Settings", "Help"}) {
-      XDrawString(display, window, gc, x, 14, entry, static_cast<int>(std::strlen(entry)));
-      x += 8 * static_cast<int>(std::strlen(entry)) + 14;
-    }
+    SendFrame(display, screen, window, gc, photo, width, height);
     XSync(display, False);
     if (!marked) {
       marked = true;
       std::fputs("boardaid: first complete frame\n", stderr);
       std::fflush(stderr);
     }
-  }
-  if (image != nullptr) {
-    image->data = nullptr;  // the vector owns the pixels
-    XDestroyImage(image);
   }
   XCloseDisplay(display);
   return 0;

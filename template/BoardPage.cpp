@@ -6,11 +6,12 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TBoardPage, TMainFormShell,
-                c.Method("ClockPanelEnter", &TBoardPage::ClockPanelEnter);
-                c.Method("LDRadioClick", &TBoardPage::LDRadioClick);
-                c.Method("LDCheckClick", &TBoardPage::LDCheckClick);
-                c.Method("LDJumperClick", &TBoardPage::LDJumperClick))
+UI_DEFINE_CLASS(TBoardPage, TMainFormShell) {
+  c.Method("ClockPanelEnter", &TBoardPage::ClockPanelEnter);
+  c.Method("LDRadioClick", &TBoardPage::LDRadioClick);
+  c.Method("LDCheckClick", &TBoardPage::LDCheckClick);
+  c.Method("LDJumperClick", &TBoardPage::LDJumperClick);
+}
 
 TBoardPage::TBoardPage(TComponent* owner) : TMainFormShell(owner) {}
 

@@ -5,12 +5,12 @@
 
 using namespace ui;
 
-UI_DEFINE_CLASS(TMainFormShell, TForm,
-                c.Method("FormShow", &TMainFormShell::FormShow);
-                c.Method("Exit2Click", &TMainFormShell::Exit2Click);
-                c.Method("Howtousethisprogram1Click",
-                         &TMainFormShell::Howtousethisprogram1Click);
-                c.Method("TechnicalSupport1Click", &TMainFormShell::TechnicalSupport1Click))
+UI_DEFINE_CLASS(TMainFormShell, TForm) {
+  c.Method("FormShow", &TMainFormShell::FormShow);
+  c.Method("Exit2Click", &TMainFormShell::Exit2Click);
+  c.Method("Howtousethisprogram1Click", &TMainFormShell::Howtousethisprogram1Click);
+  c.Method("TechnicalSupport1Click", &TMainFormShell::TechnicalSupport1Click);
+}
 
 TMainFormShell::TMainFormShell(TComponent* owner) : TForm(owner) {}
 

@@ -36,7 +36,8 @@ struct SurfaceHints {
   // Where a maximised window's content goes when the user restores it; empty: where it is.
   TRect restoredContent;
   // The colour ($00BBGGRR) the window system fills the content with when it puts the surface
-  // on the screen, until pixels are first presented.
+  // on the screen, until pixels are first presented: the form's colour, which the form then
+  // need not paint nor send (controls/FirstFrame.h).
   uint32_t background = 0xFFFFFF;
 };
 
@@ -129,7 +130,7 @@ class Backend {
   virtual bool Presentable(SurfaceId) { return true; }
   // Whether the surface is shown and nothing has been presented since: it shows its
   // background (or will, once the window system has put it on the screen) until something is.
-  // Pixels of the background colour need not be presented then.
+  // This is all a backend does for the first frame; the forms do the rest.
   virtual bool ShowsBackgroundOnly(SurfaceId) { return false; }
   // Copies the areas of pixels (the whole content) to the screen.
   virtual void Present(SurfaceId surface, const TBitmap& pixels,
@@ -160,10 +161,6 @@ class Backend {
   // Delivers pending events to sink; waits up to timeoutMs for the first one (-1: no limit,
   // 0: do not wait). Returns whether any event was delivered.
   virtual bool WaitEvents(BackendSink& sink, int timeoutMs) = 0;
-
-  // Whether every shown surface is on the screen with its pixels: mapped, presented since, and
-  // that presentation done by the window system. The start-up measurement waits for it.
-  virtual bool ShownSurfacesPainted() { return true; }
 };
 
 }  // namespace ui

@@ -45,7 +45,6 @@ class ScaledBackend final : public Backend {
   std::string ClipboardText() override { return device_->ClipboardText(); }
   int64_t NowMs() override { return device_->NowMs(); }
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
-  bool ShownSurfacesPainted() override { return device_->ShownSurfacesPainted(); }
 
  private:
   class Sink;

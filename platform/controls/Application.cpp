@@ -33,7 +33,7 @@ void ShowExceptionBox(const std::string& text, const std::string& caption) {
 }
 }  // namespace
 
-UI_DEFINE_CLASS(TApplication, TComponent)
+UI_DEFINE_CLASS(TApplication, TComponent) {}
 
 int TScreen::Width() const { return Application->GetBackend().ScreenSize().cx; }
 int TScreen::Height() const { return Application->GetBackend().ScreenSize().cy; }
@@ -85,7 +85,7 @@ void TApplication::Run() {
 
 void TApplication::HandleMessage() {
   if (ProcessOne()) return;
-  MarkFirstCompleteFrame(*backend_);
+  MarkFirstCompleteFrame();
   if (RunIdleWork()) return;
   Guard([&] { backend_->WaitEvents(input_, WaitTimeout()); });
 }

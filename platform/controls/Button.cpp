@@ -33,16 +33,17 @@ void ForEachButton(TWinControl& container, const std::function<void(TButton&)>& 
 }
 }  // namespace
 
-UI_DEFINE_CLASS(TButton, TButtonControl, c.Creatable();
-                c.Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
-                c.Property("Default", &TButton::Default, &TButton::SetDefault, false);
-                c.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0)
-                    .idents = &ModalResultIdents();
-                c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-                c.Publish({"Anchors", "Caption", "Constraints", "Enabled", "Font", "Hint",
-                           "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible",
-                           "OnClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp"}))
+UI_DEFINE_CLASS(TButton, TButtonControl) {
+  c.Creatable();
+  c.Property("Cancel", &TButton::Cancel, &TButton::SetCancel, false);
+  c.Property("Default", &TButton::Default, &TButton::SetDefault, false);
+  c.Property("ModalResult", &TButton::ModalResult, &TButton::SetModalResult, 0).idents =
+      &ModalResultIdents();
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  c.Publish({"Anchors", "Caption", "Constraints", "Enabled", "Font", "Hint", "ParentFont",
+             "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick", "OnEnter", "OnExit",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TButton::TButton(TComponent* owner) : TButtonControl(owner) {
   SetBounds(0, 0, 75, 25);

@@ -6,7 +6,7 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TButtonControl, TWinControl)
+UI_DEFINE_CLASS(TButtonControl, TWinControl) {}
 
 TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
   // The control decides itself when a release is a click: only after a press on it.

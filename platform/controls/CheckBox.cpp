@@ -4,15 +4,16 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(
-    TCheckBox, TButtonControl, c.Creatable();
-    c.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify);
-    c.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
-    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    c.Publish({"Anchors", "Caption", "Color", "Constraints", "Enabled", "Font", "Hint",
-               "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick",
-               "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TCheckBox, TButtonControl) {
+  c.Creatable();
+  c.Property("Alignment", &TCheckBox::Alignment, &TCheckBox::SetAlignment, taRightJustify);
+  c.Property("Checked", &TCheckBox::Checked, &TCheckBox::SetChecked, false);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  c.Publish({"Anchors", "Caption", "Color", "Constraints", "Enabled", "Font", "Hint", "ParentFont",
+             "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick", "OnEnter", "OnExit",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner) {
   SetBounds(0, 0, 97, 17);

@@ -21,20 +21,23 @@ const EnumInfo& EnumTraits<TComboBoxStyle>::Info() {
   return info;
 }
 
-UI_DEFINE_CLASS(
-    TComboBox, TWinControl, c.Creatable();
-    c.Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown);
-    c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    c.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, 8);
-    c.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight, 13);
-    c.Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1);
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    c.Property("Text", &TComboBox::Text, &TComboBox::SetText);
-    c.Field("OnChange", &TComboBox::OnChange); c.Field("OnDropDown", &TComboBox::OnDropDown);
-    c.Field("OnCloseUp", &TComboBox::OnCloseUp); c.Object<TStrings>("Items", &TComboBox::Items);
-    c.Publish({"Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentFont", "ParentShowHint",
-               "ShowHint", "TabOrder", "Visible", "OnClick", "OnEnter", "OnExit"}))
+UI_DEFINE_CLASS(TComboBox, TWinControl) {
+  c.Creatable();
+  c.Property("Style", &TComboBox::Style, &TComboBox::SetStyle, csDropDown);
+  c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
+  c.Property("DropDownCount", &TComboBox::DropDownCount, &TComboBox::SetDropDownCount, 8);
+  c.Property("ItemHeight", &TComboBox::ItemHeight, &TComboBox::SetItemHeight, 13);
+  c.Property("ItemIndex", &TComboBox::ItemIndex, &TComboBox::SetItemIndex, -1);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  c.Property("Text", &TComboBox::Text, &TComboBox::SetText);
+  c.Field("OnChange", &TComboBox::OnChange);
+  c.Field("OnDropDown", &TComboBox::OnDropDown);
+  c.Field("OnCloseUp", &TComboBox::OnCloseUp);
+  c.Object<TStrings>("Items", &TComboBox::Items);
+  c.Publish({"Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentFont", "ParentShowHint",
+             "ShowHint", "TabOrder", "Visible", "OnClick", "OnEnter", "OnExit"});
+}
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
   // OnClick means a choice here, not a press of the mouse button.

@@ -12,7 +12,7 @@ namespace {
 constexpr int kWheelRows = 3;
 }  // namespace
 
-UI_DEFINE_CLASS(TComboDropDown, TCustomForm)
+UI_DEFINE_CLASS(TComboDropDown, TCustomForm) {}
 
 TComboDropDown::TComboDropDown(std::function<void(int)> onPick, std::function<void()> onDismiss)
     : TCustomForm(nullptr), onPick_(std::move(onPick)), onDismiss_(std::move(onDismiss)) {

@@ -42,7 +42,6 @@ class TComboDropDown : public TCustomForm {
 
  protected:
   void PaintWindow(TCanvas& canvas) override;
-  bool DrawsOnItself() const override { return true; }
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

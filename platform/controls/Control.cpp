@@ -40,15 +40,12 @@ const EnumInfo& EnumTraits<TScrollStyle>::Info() {
   return info;
 }
 
-UI_DEFINE_CLASS(TSizeConstraints, TPersistent,
-                c.Property("MaxHeight", &TSizeConstraints::MaxHeight,
-                           &TSizeConstraints::SetMaxHeight, 0);
-                c.Property("MaxWidth", &TSizeConstraints::MaxWidth,
-                           &TSizeConstraints::SetMaxWidth, 0);
-                c.Property("MinHeight", &TSizeConstraints::MinHeight,
-                           &TSizeConstraints::SetMinHeight, 0);
-                c.Property("MinWidth", &TSizeConstraints::MinWidth,
-                           &TSizeConstraints::SetMinWidth, 0))
+UI_DEFINE_CLASS(TSizeConstraints, TPersistent) {
+  c.Property("MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0);
+  c.Property("MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0);
+  c.Property("MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0);
+  c.Property("MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0);
+}
 
 void TSizeConstraints::Set(int& field, int value) {
   if (field == value) return;
@@ -74,38 +71,36 @@ void TSizeConstraints::Assign(const TPersistent& source) {
 }
 
 // Properties every control has; each class publishes the ones its descriptions may set.
-UI_DEFINE_CLASS(
-    TControl, TComponent,
-    c.Property("Left", &TControl::Left, &TControl::SetLeft);
-    c.Property("Top", &TControl::Top, &TControl::SetTop);
-    c.Property("Width", &TControl::Width, &TControl::SetWidth);
-    c.Property("Height", &TControl::Height, &TControl::SetHeight);
-    c.Property("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth).Unpublished();
-    c.Property("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight)
-        .Unpublished();
-    c.Property("Align", &TControl::Align, &TControl::SetAlign, alNone).Unpublished();
-    c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
-        .Unpublished();
-    c.Object<TSizeConstraints>("Constraints", &TControl::Constraints).Unpublished();
-    c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, false).Unpublished();
-    c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Unpublished();
-    c.Property("Color", &TControl::Color, &TControl::SetColor).Unpublished();
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Unpublished();
-    c.Object<TFont>("Font", &TControl::Font).Unpublished();
-    c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true)
-        .Unpublished();
-    c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true).Unpublished();
-    c.Property("Visible", &TControl::Visible, &TControl::SetVisible, true).Unpublished();
-    c.Property("Hint", &TControl::Hint, &TControl::SetHint).Unpublished();
-    c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Unpublished();
-    c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
-        .Unpublished();
-    c.Field("OnClick", &TControl::OnClick).Unpublished();
-    c.Field("OnDblClick", &TControl::OnDblClick).Unpublished();
-    c.Field("OnResize", &TControl::OnResize).Unpublished();
-    c.Field("OnMouseDown", &TControl::OnMouseDown).Unpublished();
-    c.Field("OnMouseUp", &TControl::OnMouseUp).Unpublished();
-    c.Field("OnMouseMove", &TControl::OnMouseMove).Unpublished())
+UI_DEFINE_CLASS(TControl, TComponent) {
+  c.Property("Left", &TControl::Left, &TControl::SetLeft);
+  c.Property("Top", &TControl::Top, &TControl::SetTop);
+  c.Property("Width", &TControl::Width, &TControl::SetWidth);
+  c.Property("Height", &TControl::Height, &TControl::SetHeight);
+  c.Property("ClientWidth", &TControl::ClientWidth, &TControl::SetClientWidth).Unpublished();
+  c.Property("ClientHeight", &TControl::ClientHeight, &TControl::SetClientHeight).Unpublished();
+  c.Property("Align", &TControl::Align, &TControl::SetAlign, alNone).Unpublished();
+  c.Property("Anchors", &TControl::Anchors, &TControl::SetAnchors, TAnchors{akLeft, akTop})
+      .Unpublished();
+  c.Object<TSizeConstraints>("Constraints", &TControl::Constraints).Unpublished();
+  c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, false).Unpublished();
+  c.Property("Caption", &TControl::Caption, &TControl::SetCaption).Unpublished();
+  c.Property("Color", &TControl::Color, &TControl::SetColor).Unpublished();
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor).Unpublished();
+  c.Object<TFont>("Font", &TControl::Font).Unpublished();
+  c.Property("ParentFont", &TControl::ParentFont, &TControl::SetParentFont, true).Unpublished();
+  c.Property("Enabled", &TControl::Enabled, &TControl::SetEnabled, true).Unpublished();
+  c.Property("Visible", &TControl::Visible, &TControl::SetVisible, true).Unpublished();
+  c.Property("Hint", &TControl::Hint, &TControl::SetHint).Unpublished();
+  c.Property("ShowHint", &TControl::ShowHint, &TControl::SetShowHint).Unpublished();
+  c.Property("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint, true)
+      .Unpublished();
+  c.Field("OnClick", &TControl::OnClick).Unpublished();
+  c.Field("OnDblClick", &TControl::OnDblClick).Unpublished();
+  c.Field("OnResize", &TControl::OnResize).Unpublished();
+  c.Field("OnMouseDown", &TControl::OnMouseDown).Unpublished();
+  c.Field("OnMouseUp", &TControl::OnMouseUp).Unpublished();
+  c.Field("OnMouseMove", &TControl::OnMouseMove).Unpublished();
+}
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
   font_.OnChange = [this](TObject*) {
@@ -162,12 +157,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
   if (!settingBounds_) UpdateAnchorRules();
-  // A control that moves itself while painting is painted where it now is by that paint.
-  if (!PaintingItself()) {
-    if (!ownWindow) Invalidate();
-  } else if (parent_ != nullptr) {
-    parent_->ChildMovedWhilePainting(BoundsRect());
-  }
+  if (!ownWindow) Invalidate();
   if (resized) Resize();
   // An aligned control goes back where its alignment puts it, and its neighbours make room.
   if (align_ != alNone && parent_ != nullptr && !settingBounds_) parent_->Realign();

@@ -212,8 +212,9 @@ class TControl : public TComponent {
   virtual void FontChanged() { Invalidate(); }
   virtual void ColorChanged() { Invalidate(); }
   virtual void VisibleChanged() {}
-  // Whether the control is drawing itself right now (TWinControl::PaintTree).
-  virtual bool PaintingItself() const { return false; }
+  // Runs just before the control is painted, while nothing paints: the one moment in which a
+  // control may move or resize itself for that paint. Painting itself only draws.
+  virtual void BeforePaint() {}
   virtual void EnabledChanged() { Invalidate(); }
   void Loaded() override;
 

@@ -9,6 +9,7 @@
 
 #include "controls/Application.h"
 #include "controls/Form.h"
+#include "controls/GraphicControl.h"
 #include "controls/MenuDraw.h"
 #include "controls/Menus.h"
 #include "controls/Panel.h"
@@ -211,7 +212,7 @@ class TMessageButton : public TCustomControl {
   bool down_ = false;
 };
 
-UI_DEFINE_CLASS(TMessageButton, TCustomControl)
+UI_DEFINE_CLASS(TMessageButton, TCustomControl) {}
 
 void TMessageButton::Paint() {
   TCanvas& canvas = Canvas();
@@ -244,7 +245,39 @@ void TMessageButton::Paint() {
   }
 }
 
-// The box: icon and text painted on the form itself, the buttons centred below them.
+// The box's icon and text. They lie in a control of their own, since a form draws nothing on
+// itself but its colour (controls/FirstFrame.h).
+class TMessageBody : public TGraphicControl {
+  UI_CLASS(TMessageBody, TGraphicControl)
+ public:
+  TMessageBody(TComponent* owner, unsigned icon, std::vector<std::string> lines, int lineHeight)
+      : TGraphicControl(owner), icon_(icon), lines_(std::move(lines)), lineHeight_(lineHeight) {}
+  void SetTextAt(TPoint at) { textAt_ = at; }
+
+ protected:
+  void Paint() override;
+
+ private:
+  unsigned icon_;
+  std::vector<std::string> lines_;
+  int lineHeight_;
+  TPoint textAt_;
+};
+
+UI_DEFINE_CLASS(TMessageBody, TGraphicControl) {}
+
+void TMessageBody::Paint() {
+  TCanvas& canvas = Canvas();
+  DrawIcon(canvas, icon_, Bounds(kMargin, kMargin, kIconSize, kIconSize));
+  canvas.Font.SetColor(clWindowText);
+  canvas.Brush.Style = bsClear;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].empty()) continue;
+    canvas.TextOut(textAt_.X, textAt_.Y + static_cast<int>(i) * lineHeight_, lines_[i]);
+  }
+}
+
+// The box: icon and text above, the buttons centred below them.
 class TMessageForm : public TForm {
   UI_CLASS(TMessageForm, TForm)
  public:
@@ -256,8 +289,6 @@ class TMessageForm : public TForm {
   void PressMnemonic(char letter);
 
  protected:
-  void PaintWindow(TCanvas& canvas) override;
-  bool DrawsOnItself() const override { return true; }
   void DoClose(TCloseAction& action) override {
     if (result_ == 0) result_ = cancelResult_;
     action = caHide;
@@ -265,18 +296,15 @@ class TMessageForm : public TForm {
 
  private:
   void AddButtons(const std::vector<ButtonSpec>& buttons, unsigned flags);
-  void Arrange(int textWidth, int textHeight);
+  void Arrange(bool icon, int textWidth, int textHeight);
 
-  unsigned icon_;
-  std::vector<std::string> lines_;
-  int lineHeight_ = 0;
-  TPoint textAt_;
+  TMessageBody* body_ = nullptr;
   std::vector<TMessageButton*> buttons_;
   int cancelResult_;
   int result_ = 0;
 };
 
-UI_DEFINE_CLASS(TMessageForm, TForm)
+UI_DEFINE_CLASS(TMessageForm, TForm) {}
 
 bool TMessageButton::KeyPress(const std::string& character) {
   auto* box = dynamic_cast<TMessageForm*>(Parent());
@@ -286,7 +314,7 @@ bool TMessageButton::KeyPress(const std::string& character) {
 }
 
 TMessageForm::TMessageForm(const std::string& text, const std::string& caption, unsigned flags)
-    : TForm(nullptr), icon_(flags & MB_ICONMASK) {
+    : TForm(nullptr) {
   SetCaption(caption);
   SetBorderStyle(bsDialog);
   SetBorderIcons({biSystemMenu});
@@ -299,13 +327,17 @@ TMessageForm::TMessageForm(const std::string& text, const std::string& caption, 
   TBitmap scratch;
   TCanvas canvas(scratch);
   canvas.Font.Assign(GetFont());
-  lines_ = WrapText(canvas, text, kMaxTextWidth);
-  lineHeight_ = canvas.TextHeight("Ag");
+  std::vector<std::string> lines = WrapText(canvas, text, kMaxTextWidth);
+  const int lineHeight = canvas.TextHeight("Ag");
   int textWidth = 0;
-  for (const std::string& line : lines_) {
+  for (const std::string& line : lines) {
     if (!line.empty()) textWidth = std::max(textWidth, canvas.TextWidth(line));
   }
-  Arrange(textWidth, lineHeight_ * static_cast<int>(lines_.size()));
+  const int textHeight = lineHeight * static_cast<int>(lines.size());
+  const unsigned icon = flags & MB_ICONMASK;
+  body_ = new TMessageBody(this, icon, std::move(lines), lineHeight);
+  body_->SetParent(this);
+  Arrange(KnownIcon(icon), textWidth, textHeight);
 }
 
 void TMessageForm::AddButtons(const std::vector<ButtonSpec>& buttons, unsigned flags) {
@@ -319,12 +351,11 @@ void TMessageForm::AddButtons(const std::vector<ButtonSpec>& buttons, unsigned f
   SetActiveControl(buttons_[std::min(preferred, buttons_.size() - 1)]);
 }
 
-void TMessageForm::Arrange(int textWidth, int textHeight) {
-  const bool icon = KnownIcon(icon_);
+void TMessageForm::Arrange(bool icon, int textWidth, int textHeight) {
   const int textLeft = icon ? kMargin + kIconSize + kIconGap : kMargin;
   const int bodyHeight = std::max(icon ? kIconSize : 0, textHeight);
   // A short text stands level with the middle of the icon.
-  textAt_ = {textLeft, kMargin + (bodyHeight - textHeight) / 2};
+  body_->SetTextAt({textLeft, kMargin + (bodyHeight - textHeight) / 2});
   const int count = static_cast<int>(buttons_.size());
   const int rowWidth = count * kButtonWidth + (count - 1) * kButtonGap;
   const int width = std::max(textLeft + textWidth + kMargin, rowWidth + 2 * kMargin);
@@ -334,6 +365,8 @@ void TMessageForm::Arrange(int textWidth, int textHeight) {
     button->SetBounds(left, buttonsTop, kButtonWidth, kButtonHeight);
     left += kButtonWidth + kButtonGap;
   }
+  // The body reaches to the buttons, so that nothing of the text can spill out of it.
+  body_->SetBounds(0, 0, width, buttonsTop);
   SetClientSize(width, buttonsTop + kButtonHeight + kMargin);
 }
 
@@ -343,18 +376,6 @@ void TMessageForm::PressMnemonic(char letter) {
       button->Click();
       return;
     }
-  }
-}
-
-void TMessageForm::PaintWindow(TCanvas& canvas) {
-  TForm::PaintWindow(canvas);
-  DrawIcon(canvas, icon_, Bounds(kMargin, kMargin, kIconSize, kIconSize));
-  canvas.Font.Assign(GetFont());
-  canvas.Font.SetColor(clWindowText);
-  canvas.Brush.Style = bsClear;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].empty()) continue;
-    canvas.TextOut(textAt_.X, textAt_.Y + static_cast<int>(i) * lineHeight_, lines_[i]);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <set>
 
 #include "controls/Application.h"
 #include "controls/MenuBar.h"
@@ -36,40 +37,41 @@ const EnumInfo& EnumTraits<TBorderIcon>::Info() {
   return info;
 }
 
-UI_DEFINE_CLASS(
-    TCustomForm, TWinControl,
-    c.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle,
-               bsSizeable)
-        .Unpublished();
-    c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
-               TBorderIcons{biSystemMenu, biMinimize, biMaximize})
-        .Unpublished();
-    c.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
-        .Unpublished();
-    c.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned)
-        .Unpublished();
-    c.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
-        .Unpublished();
-    c.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, true)
-        .Unpublished();
-    c.Reference("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu).Unpublished();
-    c.Reference("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
-        .Unpublished();
-    c.Field("OnCreate", &TCustomForm::OnCreate).Unpublished();
-    c.Field("OnShow", &TCustomForm::OnShow).Unpublished();
-    c.Field("OnHide", &TCustomForm::OnHide).Unpublished();
-    c.Field("OnClose", &TCustomForm::OnClose).Unpublished();
-    c.Field("OnActivate", &TCustomForm::OnActivate).Unpublished();
-    c.Field("OnDeactivate", &TCustomForm::OnDeactivate).Unpublished())
+UI_DEFINE_CLASS(TCustomForm, TWinControl) {
+  c.Property("BorderStyle", &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle, bsSizeable)
+      .Unpublished();
+  c.Property("BorderIcons", &TCustomForm::BorderIcons, &TCustomForm::SetBorderIcons,
+             TBorderIcons{biSystemMenu, biMinimize, biMaximize})
+      .Unpublished();
+  c.Property("FormStyle", &TCustomForm::FormStyle, &TCustomForm::SetFormStyle, fsNormal)
+      .Unpublished();
+  c.Property("Position", &TCustomForm::Position, &TCustomForm::SetPosition, poDesigned)
+      .Unpublished();
+  c.Property("WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, wsNormal)
+      .Unpublished();
+  c.Property("AutoScroll", &TCustomForm::AutoScroll, &TCustomForm::SetAutoScroll, true)
+      .Unpublished();
+  c.Reference("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu).Unpublished();
+  c.Reference("ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl)
+      .Unpublished();
+  c.Field("OnCreate", &TCustomForm::OnCreate).Unpublished();
+  c.Field("OnShow", &TCustomForm::OnShow).Unpublished();
+  c.Field("OnHide", &TCustomForm::OnHide).Unpublished();
+  c.Field("OnClose", &TCustomForm::OnClose).Unpublished();
+  c.Field("OnActivate", &TCustomForm::OnActivate).Unpublished();
+  c.Field("OnDeactivate", &TCustomForm::OnDeactivate).Unpublished();
+}
 
-UI_DEFINE_CLASS(TForm, TCustomForm, c.Creatable();
-                c.Publish({"ActiveControl", "Align", "AutoScroll", "AutoSize", "BorderIcons",
-                           "BorderStyle", "Caption", "ClientHeight", "ClientWidth", "Color",
-                           "Constraints", "Enabled", "Font", "FormStyle", "Menu",
-                           "ParentFont", "Position", "ShowHint", "Visible", "WindowState",
-                           "OnActivate", "OnClick", "OnClose", "OnCreate", "OnDblClick",
-                           "OnDeactivate", "OnHide", "OnMouseDown", "OnMouseMove",
-                           "OnMouseUp", "OnResize", "OnShow"}))
+UI_DEFINE_CLASS(TForm, TCustomForm) {
+  c.Creatable();
+  c.Publish({"ActiveControl", "Align",    "AutoScroll",   "AutoSize",    "BorderIcons",
+             "BorderStyle",   "Caption",  "ClientHeight", "ClientWidth", "Color",
+             "Constraints",   "Enabled",  "Font",         "FormStyle",   "Menu",
+             "ParentFont",    "Position", "ShowHint",     "Visible",     "WindowState",
+             "OnActivate",    "OnClick",  "OnClose",      "OnCreate",    "OnDblClick",
+             "OnDeactivate",  "OnHide",   "OnMouseDown",  "OnMouseMove", "OnMouseUp",
+             "OnResize",      "OnShow"});
+}
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
   pixels_.SetShared(true);
@@ -475,9 +477,8 @@ void TCustomForm::SurfaceExposed(const TRect& area) {
     return;
   }
   resend_.Add(lost);
-  // What the bitmap lacks yet is painted now, unless the window system fills it by itself.
-  if (Application->GetBackend().ShowsBackgroundOnly(surface_)) return;
-  for (const TRect& r : unpainted_.Inside(lost)) InvalidateSurface(r);
+  const bool background = Application->GetBackend().ShowsBackgroundOnly(surface_);
+  for (const TRect& r : firstFrame_.ToPaintWhenLost(lost, background)) InvalidateSurface(r);
 }
 
 namespace {
@@ -496,13 +497,13 @@ void TCustomForm::FitBitmap() {
   pixels_.Reallocate(size.cx * scale, size.cy * scale);
   pixelsCurrent_ = false;
   resend_.Clear();
-  unpainted_.Clear();
+  firstFrame_.Forget();
   dirty_.Clear();
   dirty_.Add({0, 0, size.cx, size.cy});
 }
 
 void TCustomForm::PaintArea(const TRect& area) {
-  unpainted_.Remove(area);
+  firstFrame_.Painted(area);
   if (menuBar_ != nullptr && area.Top < MenuBarHeight()) {
     TRect bar{0, 0, pixels_.DrawnSize().cx, MenuBarHeight()};
     TCanvas canvas(pixels_, {0, 0}, bar);
@@ -512,39 +513,25 @@ void TCustomForm::PaintArea(const TRect& area) {
   PaintTree(pixels_, ClientOffset(), area);
 }
 
-// The form's background there was left unpainted if nothing lay on it when the form painted.
-void TCustomForm::ChildMovedWhilePainting(const TRect& bounds) {
-  const TPoint offset = ClientOffset();
-  const TRect place = bounds.Offset(offset.X, offset.Y);
-  const std::vector<TRect> unpainted = unpainted_.Inside(place);
-  if (unpainted.empty()) return;
-  TCanvas canvas(pixels_, {0, 0}, place);
-  canvas.Brush.Color = Color();
-  canvas.Brush.Style = bsSolid;
-  for (const TRect& r : unpainted) canvas.FillRect(r);
-  unpainted_.Remove(place);
+// Every control about to be painted places itself first. One that moves leaves its old and
+// its new place to be painted, and so may bring more controls into this paint.
+void TCustomForm::PrepareControls() {
+  std::set<const TControl*> prepared;
+  while (PrepareTree(dirty_, prepared)) {
+  }
 }
 
-// While the window shows nothing but the form's colour, the form's own background is painted
-// only under its controls; the rest waits (UnpaintedAreas.h).
 void TCustomForm::PaintWindow(TCanvas& canvas) {
-  if (!leaveBackground_ || ControlStyle().Has(csOpaque)) {
+  if (!firstFrame_.LeavesBackground() || ControlStyle().Has(csOpaque)) {
     TWinControl::PaintWindow(canvas);
     return;
   }
-  const TRect clip = canvas.ClipRect();
-  const TPoint offset = ClientOffset();
-  canvas.Brush.Color = Color();
-  canvas.Brush.Style = bsSolid;
-  std::vector<TRect> covered;
+  std::vector<TRect> places;
   for (int i = 0; i < ControlCount(); ++i) {
     const TControl* control = Controls(i);
-    if (!control->Visible() && !control->IsDesigning()) continue;
-    const TRect under = control->BoundsRect().Intersect(clip);
-    canvas.FillRect(under);
-    covered.push_back(under.Offset(offset.X, offset.Y));
+    if (control->Visible() || control->IsDesigning()) places.push_back(control->BoundsRect());
   }
-  unpainted_.AddOutside(clip.Offset(offset.X, offset.Y), covered);
+  firstFrame_.PaintUnderControls(canvas, Color(), places, ClientOffset());
 }
 
 bool TCustomForm::PaintPending() {
@@ -559,25 +546,26 @@ bool TCustomForm::PaintPending() {
   // once painted, the window waits for that one.
   if (!presentable && pixelsCurrent_ && pixels_.DrawnSize() != SurfaceSize()) return false;
   FitBitmap();
-  leaveBackground_ = !DrawsOnItself() && backend.ShowsBackgroundOnly(surface_);
+  firstFrame_.BeginPaint(backend.ShowsBackgroundOnly(surface_));
   TRectSet painted;
-  // Painting may invalidate more: a control that places itself, a menu that gains entries.
+  // Painting may invalidate more: a highlight that adds its menu entries at its first paint.
   // That is painted too before anything is sent, so that only finished frames reach the screen.
   for (int pass = 0; pass < kPaintPasses && !dirty_.IsEmpty(); ++pass) {
     FitBitmap();
+    PrepareControls();
     TRectSet areas = dirty_;
     dirty_.Clear();
     for (const TRect& area : areas.Rects()) PaintArea(area);
     painted.Add(areas);
   }
-  leaveBackground_ = false;
+  firstFrame_.EndPaint();
   pixelsCurrent_ = true;
   resend_.Add(painted);
   if (!presentable) return true;
   TRectSet send = resend_;
   resend_.Clear();
   send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
-  backend.Present(surface_, pixels_, unpainted_.PaintedOf(send.Rects()));
+  backend.Present(surface_, pixels_, firstFrame_.Sendable(send.Rects()));
   return true;
 }
 

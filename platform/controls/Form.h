@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "backend/Backend.h"
-#include "controls/UnpaintedAreas.h"
+#include "controls/FirstFrame.h"
 #include "controls/WinControl.h"
 #include "core/RectSet.h"
 #include "graphics/Bitmap.h"
@@ -128,12 +128,8 @@ class TCustomForm : public TWinControl {
   void Loaded() override;
   // The window system fills the window with the form's colour until the form's pixels come.
   void ColorChanged() override;
+  // The form's colour; in the first frame only under its controls (controls/FirstFrame.h).
   void PaintWindow(TCanvas& canvas) override;
-  // Whether the form's PaintWindow draws on the form itself, over its colour: a form that does
-  // says so, and is then painted and sent whole where other forms leave their plain
-  // background to the window system.
-  virtual bool DrawsOnItself() const { return false; }
-  void ChildMovedWhilePainting(const TRect& bounds) override;
 
  private:
   static bool OfferDialogKey(TWinControl& container, Key key);
@@ -145,6 +141,7 @@ class TCustomForm : public TWinControl {
   void PlaceOnShow();
   void SyncSurface();
   void FitBitmap();
+  void PrepareControls();
   void PaintArea(const TRect& area);
 
   TFormBorderStyle borderStyle_ = bsSizeable;
@@ -163,8 +160,7 @@ class TCustomForm : public TWinControl {
   bool pixelsCurrent_ = false;  // pixels_ holds the finished frame, but for dirty_
   TRectSet dirty_;
   TRectSet resend_;  // what the window lacks of pixels_: not sent yet, or lost since
-  TUnpaintedAreas unpainted_;
-  bool leaveBackground_ = false;  // painting for a window that shows only the form's colour
+  TFirstFrame firstFrame_;
 
   friend class TApplication;
 };

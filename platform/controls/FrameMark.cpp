@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "backend/Backend.h"
+#include "backend/StartupProbe.h"
 
 namespace ui {
 
-void MarkFirstCompleteFrame([[maybe_unused]] Backend& backend) {
+void MarkFirstCompleteFrame() {
 #ifdef BOARDAID_FRAME_MARK
   static bool marked = false;
-  if (marked || !backend.ShownSurfacesPainted()) return;
+  if (marked || !ShownSurfacesPainted()) return;
   marked = true;
   std::fputs("boardaid: first complete frame\n", stderr);
   std::fflush(stderr);

@@ -6,9 +6,7 @@
 
 namespace ui {
 
-class Backend;
-
 // Called by the loop each time it has nothing left to do and is about to wait.
-void MarkFirstCompleteFrame(Backend& backend);
+void MarkFirstCompleteFrame();
 
 }  // namespace ui

@@ -5,7 +5,7 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TGraphicControl, TControl)
+UI_DEFINE_CLASS(TGraphicControl, TControl) {}
 
 TGraphicControl::TGraphicControl(TComponent* owner) : TControl(owner) {}
 
@@ -23,19 +23,14 @@ TCanvas& TGraphicControl::Canvas() {
 }
 
 void TGraphicControl::PaintOn(TBitmap& surface, TPoint parentOrigin, const TRect& clip) {
-  // A control that changes its size or place while painting (a jumper turning) is painted
-  // again at once where it now is.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    TRect bounds = BoundsRect();
-    TRect area = bounds.Offset(parentOrigin.X, parentOrigin.Y).Intersect(clip);
-    if (area.IsEmpty()) return;
-    TPoint origin{parentOrigin.X + bounds.Left, parentOrigin.Y + bounds.Top};
-    if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
-    canvas_->Bind(surface, origin, area.Offset(-origin.X, -origin.Y));
-    canvas_->Font.Assign(GetFont());
-    Paint();
-    if (BoundsRect() == bounds) return;
-  }
+  const TRect bounds = BoundsRect();
+  const TRect area = bounds.Offset(parentOrigin.X, parentOrigin.Y).Intersect(clip);
+  if (area.IsEmpty()) return;
+  const TPoint origin{parentOrigin.X + bounds.Left, parentOrigin.Y + bounds.Top};
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
+  canvas_->Bind(surface, origin, area.Offset(-origin.X, -origin.Y));
+  canvas_->Font.Assign(GetFont());
+  Paint();
 }
 
 }  // namespace ui

@@ -2,14 +2,16 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TImage, TGraphicControl, c.Creatable();
-                c.Property("Center", &TImage::Center, &TImage::SetCenter, false);
-                c.Object<TPicture>("Picture", &TImage::Picture);
-                c.Property("Stretch", &TImage::Stretch, &TImage::SetStretch, false);
-                c.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent, false);
-                c.Publish({"Align", "Anchors", "AutoSize", "Constraints", "Enabled", "Hint",
-                           "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick",
-                           "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TImage, TGraphicControl) {
+  c.Creatable();
+  c.Property("Center", &TImage::Center, &TImage::SetCenter, false);
+  c.Object<TPicture>("Picture", &TImage::Picture);
+  c.Property("Stretch", &TImage::Stretch, &TImage::SetStretch, false);
+  c.Property("Transparent", &TImage::Transparent, &TImage::SetTransparent, false);
+  c.Publish({"Align", "Anchors", "AutoSize", "Constraints", "Enabled", "Hint", "ParentShowHint",
+             "ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseDown", "OnMouseMove",
+             "OnMouseUp"});
+}
 
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(0, 0, 105, 105);

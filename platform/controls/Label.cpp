@@ -7,17 +7,18 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TLabel, TGraphicControl, c.Creatable();
-                c.Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify);
-                c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, true);
-                c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
-                c.Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar,
-                           true);
-                c.Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false);
-                c.Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
-                c.Publish({"Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font",
-                           "Hint", "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
-                           "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TLabel, TGraphicControl) {
+  c.Creatable();
+  c.Property("Alignment", &TLabel::Alignment, &TLabel::SetAlignment, taLeftJustify);
+  c.Property("AutoSize", &TControl::AutoSize, &TControl::SetAutoSize, true);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
+  c.Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true);
+  c.Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false);
+  c.Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
+  c.Publish({"Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font", "Hint",
+             "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick",
+             "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(0, 0, 65, 17);

@@ -13,10 +13,12 @@ constexpr int kFarRight = 1 << 24;  // right of any row's end
 bool IsWordChar(char c) { return c != ' ' && c != '\t'; }
 }  // namespace
 
-UI_DEFINE_CLASS(TMemo, TScrollingText, c.Creatable();
-                c.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, taLeftJustify);
-                c.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true);
-                c.Field("OnChange", &TMemo::OnChange))
+UI_DEFINE_CLASS(TMemo, TScrollingText) {
+  c.Creatable();
+  c.Property("Alignment", &TMemo::Alignment, &TMemo::SetAlignment, taLeftJustify);
+  c.Property("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns, true);
+  c.Field("OnChange", &TMemo::OnChange);
+}
 
 TMemo::TMemo(TComponent* owner) : TScrollingText(owner) {}
 

@@ -18,7 +18,7 @@ constexpr int kArrowColumn = 20;  // right of the caption: room for the submenu 
 int RowHeight(const TMenuItem& item) { return IsSeparator(item) ? kSeparatorHeight : kRowHeight; }
 }  // namespace
 
-UI_DEFINE_CLASS(TMenuPopup, TCustomForm)
+UI_DEFINE_CLASS(TMenuPopup, TCustomForm) {}
 
 bool IsSeparator(const TMenuItem& item) { return item.Caption() == "-"; }
 

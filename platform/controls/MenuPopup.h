@@ -40,7 +40,6 @@ class TMenuPopup : public TCustomForm {
 
  protected:
   void PaintWindow(TCanvas& canvas) override;
-  bool DrawsOnItself() const override { return true; }
   void MouseMove(TShiftState shift, int x, int y) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
   void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -5,15 +5,17 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TMenuItem, TComponent, c.Creatable();
-                c.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
-                c.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false);
-                c.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true);
-                c.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true);
-                c.Field("OnClick", &TMenuItem::OnClick))
+UI_DEFINE_CLASS(TMenuItem, TComponent) {
+  c.Creatable();
+  c.Property("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+  c.Property("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked, false);
+  c.Property("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled, true);
+  c.Property("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible, true);
+  c.Field("OnClick", &TMenuItem::OnClick);
+}
 
-UI_DEFINE_CLASS(TMenu, TComponent)
-UI_DEFINE_CLASS(TMainMenu, TMenu, c.Creatable())
+UI_DEFINE_CLASS(TMenu, TComponent) {}
+UI_DEFINE_CLASS(TMainMenu, TMenu) { c.Creatable(); }
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 

@@ -2,37 +2,32 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TCustomPanel, TCustomControl,
-                c.Property("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter,
-                           bvRaised)
-                    .Unpublished();
-                c.Property("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner,
-                           bvNone)
-                    .Unpublished();
-                c.Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth,
-                           1)
-                    .Unpublished();
-                c.Property("BorderWidth", &TCustomPanel::BorderWidth,
-                           &TCustomPanel::SetBorderWidth, 0)
-                    .Unpublished();
-                c.Property("BorderStyle", &TCustomPanel::BorderStyle,
-                           &TCustomPanel::SetBorderStyle, bsNone)
-                    .Unpublished();
-                c.Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment,
-                           taCenter)
-                    .Unpublished();
-                c.Property("FullRepaint", &TCustomPanel::FullRepaint,
-                           &TCustomPanel::SetFullRepaint, true)
-                    .Unpublished())
+UI_DEFINE_CLASS(TCustomPanel, TCustomControl) {
+  c.Property("BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bvRaised)
+      .Unpublished();
+  c.Property("BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bvNone)
+      .Unpublished();
+  c.Property("BevelWidth", &TCustomPanel::BevelWidth, &TCustomPanel::SetBevelWidth, 1)
+      .Unpublished();
+  c.Property("BorderWidth", &TCustomPanel::BorderWidth, &TCustomPanel::SetBorderWidth, 0)
+      .Unpublished();
+  c.Property("BorderStyle", &TCustomPanel::BorderStyle, &TCustomPanel::SetBorderStyle, bsNone)
+      .Unpublished();
+  c.Property("Alignment", &TCustomPanel::Alignment, &TCustomPanel::SetAlignment, taCenter)
+      .Unpublished();
+  c.Property("FullRepaint", &TCustomPanel::FullRepaint, &TCustomPanel::SetFullRepaint, true)
+      .Unpublished();
+}
 
-UI_DEFINE_CLASS(TPanel, TCustomPanel, c.Creatable();
-                c.Publish({"Align", "Alignment", "Anchors", "AutoSize", "BevelInner",
-                           "BevelOuter", "BevelWidth", "BorderWidth", "BorderStyle", "Caption",
-                           "Color", "Constraints", "Enabled", "Font", "FullRepaint",
-                           "ParentColor", "ParentFont", "ParentShowHint", "ShowHint",
-                           "TabOrder", "TabStop", "Visible", "OnClick", "OnDblClick",
-                           "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp",
-                           "OnResize"}))
+UI_DEFINE_CLASS(TPanel, TCustomPanel) {
+  c.Creatable();
+  c.Publish({"Align",       "Alignment",   "Anchors",        "AutoSize",    "BevelInner",
+             "BevelOuter",  "BevelWidth",  "BorderWidth",    "BorderStyle", "Caption",
+             "Color",       "Constraints", "Enabled",        "Font",        "FullRepaint",
+             "ParentColor", "ParentFont",  "ParentShowHint", "ShowHint",    "TabOrder",
+             "TabStop",     "Visible",     "OnClick",        "OnDblClick",  "OnEnter",
+             "OnExit",      "OnMouseDown", "OnMouseMove",    "OnMouseUp",   "OnResize"});
+}
 
 TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
   SetControlStyle(ControlStyle().Include(csOpaque));

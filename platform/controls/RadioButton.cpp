@@ -9,15 +9,16 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TRadioButton, TButtonControl, c.Creatable();
-                c.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment,
-                           taRightJustify);
-                c.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
-                c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
-                c.Publish({"Anchors",  "Caption", "Color",       "Constraints",    "Enabled",
-                           "Font",     "Hint",    "ParentFont",  "ParentShowHint", "ShowHint",
-                           "TabOrder", "TabStop", "Visible",     "OnClick",        "OnDblClick",
-                           "OnEnter",  "OnExit",  "OnMouseDown", "OnMouseMove",    "OnMouseUp"}))
+UI_DEFINE_CLASS(TRadioButton, TButtonControl) {
+  c.Creatable();
+  c.Property("Alignment", &TRadioButton::Alignment, &TRadioButton::SetAlignment, taRightJustify);
+  c.Property("Checked", &TRadioButton::Checked, &TRadioButton::SetChecked, false);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
+  c.Publish({"Anchors",  "Caption", "Color",       "Constraints",    "Enabled",
+             "Font",     "Hint",    "ParentFont",  "ParentShowHint", "ShowHint",
+             "TabOrder", "TabStop", "Visible",     "OnClick",        "OnDblClick",
+             "OnEnter",  "OnExit",  "OnMouseDown", "OnMouseMove",    "OnMouseUp"});
+}
 
 TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
   SetBounds(0, 0, 113, 17);

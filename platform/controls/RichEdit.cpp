@@ -19,7 +19,7 @@ struct TRichEdit::Face {
   int descent = 0;
 };
 
-UI_DEFINE_CLASS(TRichEdit, TScrollingText, c.Creatable())
+UI_DEFINE_CLASS(TRichEdit, TScrollingText) { c.Creatable(); }
 
 TRichEdit::TRichEdit(TComponent* owner) : TScrollingText(owner) {}
 

@@ -10,20 +10,20 @@ constexpr int kMarginX = 2;
 constexpr int kMarginY = 1;
 }  // namespace
 
-UI_DEFINE_CLASS(
-    TScrollingText, TWinControl,
-    c.Property("BorderStyle", &TScrollingText::BorderStyle, &TScrollingText::SetBorderStyle,
-               bsSingle);
-    c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
-    c.Object<TStrings>("Lines", &TScrollingText::Lines);
-    c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
-    c.Property("ReadOnly", &TScrollingText::ReadOnly, &TScrollingText::SetReadOnly, false);
-    c.Property("ScrollBars", &TScrollingText::ScrollBars, &TScrollingText::SetScrollBars, ssNone);
-    c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
-    c.Property("WordWrap", &TScrollingText::WordWrap, &TScrollingText::SetWordWrap, true);
-    c.Publish({"Align", "Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentFont",
-               "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick", "OnDblClick",
-               "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"}))
+UI_DEFINE_CLASS(TScrollingText, TWinControl) {
+  c.Property("BorderStyle", &TScrollingText::BorderStyle, &TScrollingText::SetBorderStyle,
+             bsSingle);
+  c.Property("Color", &TControl::Color, &TControl::SetColor, clWindow);
+  c.Object<TStrings>("Lines", &TScrollingText::Lines);
+  c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, false);
+  c.Property("ReadOnly", &TScrollingText::ReadOnly, &TScrollingText::SetReadOnly, false);
+  c.Property("ScrollBars", &TScrollingText::ScrollBars, &TScrollingText::SetScrollBars, ssNone);
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, true);
+  c.Property("WordWrap", &TScrollingText::WordWrap, &TScrollingText::SetWordWrap, true);
+  c.Publish({"Align", "Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentFont",
+             "ParentShowHint", "ShowHint", "TabOrder", "Visible", "OnClick", "OnDblClick",
+             "OnEnter", "OnExit", "OnMouseDown", "OnMouseMove", "OnMouseUp"});
+}
 
 TScrollingText::TScrollingText(TComponent* owner) : TWinControl(owner) {
   SetControlStyle(ControlStyle().Exclude(csAcceptsControls));

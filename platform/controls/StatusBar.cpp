@@ -18,26 +18,27 @@ const EnumInfo& EnumTraits<TStatusPanelBevel>::Info() {
   return info;
 }
 
-UI_DEFINE_CLASS(TStatusPanel, TPersistent,
-                c.Property("Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment,
-                           taLeftJustify);
-                c.Property("Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel, pbLowered);
-                c.Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText);
-                c.Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth))
+UI_DEFINE_CLASS(TStatusPanel, TPersistent) {
+  c.Property("Alignment", &TStatusPanel::Alignment, &TStatusPanel::SetAlignment, taLeftJustify);
+  c.Property("Bevel", &TStatusPanel::Bevel, &TStatusPanel::SetBevel, pbLowered);
+  c.Property("Text", &TStatusPanel::Text, &TStatusPanel::SetText);
+  c.Property("Width", &TStatusPanel::Width, &TStatusPanel::SetWidth);
+}
 
-UI_DEFINE_CLASS(TStatusPanels, TPersistent)
+UI_DEFINE_CLASS(TStatusPanels, TPersistent) {}
 
-UI_DEFINE_CLASS(TStatusBar, TWinControl, c.Creatable();
-                c.Property("Align", &TControl::Align, &TControl::SetAlign, alBottom);
-                c.Property("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
-                c.Object<TStatusPanels>("Panels", &TStatusBar::Panels);
-                c.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel,
-                           false);
-                c.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
-                c.Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip, true);
-                c.Publish({"Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentColor",
-                           "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick",
-                           "OnDblClick", "OnMouseDown", "OnMouseMove", "OnMouseUp", "OnResize"}))
+UI_DEFINE_CLASS(TStatusBar, TWinControl) {
+  c.Creatable();
+  c.Property("Align", &TControl::Align, &TControl::SetAlign, alBottom);
+  c.Property("Color", &TControl::Color, &TControl::SetColor, clBtnFace);
+  c.Object<TStatusPanels>("Panels", &TStatusBar::Panels);
+  c.Property("SimplePanel", &TStatusBar::SimplePanel, &TStatusBar::SetSimplePanel, false);
+  c.Property("SimpleText", &TStatusBar::SimpleText, &TStatusBar::SetSimpleText);
+  c.Property("SizeGrip", &TStatusBar::SizeGrip, &TStatusBar::SetSizeGrip, true);
+  c.Publish({"Anchors", "Constraints", "Enabled", "Font", "Hint", "ParentColor", "ParentFont",
+             "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick", "OnMouseDown",
+             "OnMouseMove", "OnMouseUp", "OnResize"});
+}
 
 void TStatusPanel::Changed() {
   if (OnChange) OnChange(this);

@@ -9,15 +9,14 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TWinControl, TControl,
-                c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-                    .Unpublished();
-                c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false)
-                    .Unpublished();
-                c.Field("OnEnter", &TWinControl::OnEnter).Unpublished();
-                c.Field("OnExit", &TWinControl::OnExit).Unpublished())
+UI_DEFINE_CLASS(TWinControl, TControl) {
+  c.Property("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder).Unpublished();
+  c.Property("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop, false).Unpublished();
+  c.Field("OnEnter", &TWinControl::OnEnter).Unpublished();
+  c.Field("OnExit", &TWinControl::OnExit).Unpublished();
+}
 
-UI_DEFINE_CLASS(TCustomControl, TWinControl)
+UI_DEFINE_CLASS(TCustomControl, TWinControl) {}
 
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
   SetControlStyle(ControlStyle().Include(csAcceptsControls));
@@ -186,37 +185,50 @@ void TCustomControl::PaintWindow(TCanvas& canvas) {
 }
 
 void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) {
-  TRect own = ClientRect().Offset(origin.X, origin.Y).Intersect(clip);
+  const TRect own = ClientRect().Offset(origin.X, origin.Y).Intersect(clip);
   if (own.IsEmpty()) return;
-  // A control that moves or resizes itself while painting is painted again where it now is;
-  // its children must find it there.
-  constexpr int kAttempts = 3;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    TRect before = BoundsRect();
-    if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
-    canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
-    canvas_->Font.Assign(GetFont());
-    painting_ = true;
-    struct Done {
-      bool& painting;
-      ~Done() { painting = false; }
-    } done{painting_};
-    PaintWindow(*canvas_);
-    if (BoundsRect() == before) break;
-    origin = {origin.X + Left() - before.Left, origin.Y + Top() - before.Top};
-    own = ClientRect().Offset(origin.X, origin.Y).Intersect(clip);
-    // Moving, it left its new place to this paint (SetBounds), which covers only own, and
-    // after the last attempt not even that. Its old place was invalidated.
-    const TRect now = SurfaceRect();
-    if (attempt + 1 == kAttempts || now.Intersect(own) != now) Invalidate();
-    if (own.IsEmpty()) return;
-  }
+  if (!canvas_) canvas_ = std::make_unique<TCanvas>(surface, origin, TRect{});
+  canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
+  canvas_->Font.Assign(GetFont());
+  painting_ = true;
+  struct Done {
+    bool& painting;
+    ~Done() { painting = false; }
+  } done{painting_};
+  PaintWindow(*canvas_);
   for (size_t i = 0; i < graphicControls_.size(); ++i) {
     PaintChild(graphicControls_[i], surface, origin, own);
   }
   for (size_t i = 0; i < winControls_.size(); ++i) {
     PaintChild(winControls_[i], surface, origin, own);
   }
+}
+
+namespace {
+bool Painted(const TControl& control) { return control.Visible() || control.IsDesigning(); }
+}  // namespace
+
+bool TWinControl::Prepare(TControl& control, const TRectSet& areas,
+                          std::set<const TControl*>& prepared) {
+  if (prepared.contains(&control) || !areas.Overlaps(control.SurfaceRect())) return false;
+  prepared.insert(&control);
+  control.BeforePaint();
+  return true;
+}
+
+bool TWinControl::PrepareTree(const TRectSet& areas, std::set<const TControl*>& prepared) {
+  bool ran = Prepare(*this, areas, prepared);
+  // Children are clipped to their parent: none of them is painted where it is not.
+  if (!areas.Overlaps(SurfaceRect())) return ran;
+  for (size_t i = 0; i < graphicControls_.size(); ++i) {
+    TControl& child = *graphicControls_[i];
+    if (Painted(child)) ran = Prepare(child, areas, prepared) || ran;
+  }
+  for (size_t i = 0; i < winControls_.size(); ++i) {
+    auto& child = static_cast<TWinControl&>(*winControls_[i]);
+    if (Painted(child)) ran = child.PrepareTree(areas, prepared) || ran;
+  }
+  return ran;
 }
 
 void TWinControl::PaintChild(TControl* child, TBitmap& surface, TPoint origin, const TRect& clip) {

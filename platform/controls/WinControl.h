@@ -5,10 +5,12 @@
 // its windowed children in theirs.
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "controls/Control.h"
 #include "core/MessageQueue.h"
+#include "core/RectSet.h"
 
 namespace ui {
 
@@ -51,6 +53,10 @@ class TWinControl : public TControl, public TMessageTarget {
   // Paints this control and its children into surface; origin is where the control's (0, 0)
   // lies in the surface and clip the part of the surface to paint.
   void PaintTree(TBitmap& surface, TPoint origin, const TRect& clip);
+  // Runs BeforePaint of this control and of its children that lie in areas (surface
+  // coordinates), parents before their children; prepared keeps each to one call. Returns
+  // whether any ran: a control that moved may have brought others into areas.
+  bool PrepareTree(const TRectSet& areas, std::set<const TControl*>& prepared);
   TCanvas& ControlCanvas();
 
   void Dispatch(TMessage& message) override;
@@ -71,15 +77,13 @@ class TWinControl : public TControl, public TMessageTarget {
   virtual void DoExit();
   void VisibleChanged() override;
   void Resize() override;
-  bool PaintingItself() const override { return painting_; }
-  // A child moved itself to bounds while painting and is about to paint itself there: what
-  // lies under it must be painted by then. This control painted all of its area first.
-  virtual void ChildMovedWhilePainting(const TRect& /*bounds*/) {}
 
  private:
   friend class TControl;
   std::vector<TControl*>& ListFor(const TControl* control);
   void PaintChild(TControl* child, TBitmap& surface, TPoint origin, const TRect& clip);
+  static bool Prepare(TControl& control, const TRectSet& areas,
+                      std::set<const TControl*>& prepared);
 
   std::vector<TControl*> graphicControls_;
   std::vector<TControl*> winControls_;

@@ -301,18 +301,25 @@ class ClassBuilder {
   ClassInfo& info_;
 };
 
-// Defines C::StaticClass(); the trailing statements receive a ClassBuilder<C>& named c.
-#define UI_DEFINE_CLASS(C, BaseC, ...)                                    \
-  const ::ui::ClassInfo& C::StaticClass() {                               \
-    static ::ui::ClassInfo info(#C, &BaseC::StaticClass());               \
-    static const bool built = [] {                                        \
-      [[maybe_unused]] ::ui::ClassBuilder<C> c(info);                     \
-      __VA_ARGS__;                                                        \
-      return true;                                                        \
-    }();                                                                  \
-    (void)built;                                                          \
-    return info;                                                          \
-  }
+// Defines C::StaticClass() and opens C::DescribeClass, whose body follows the macro as
+// ordinary code and describes the class to a ClassBuilder<C>& named c:
+//
+//   UI_DEFINE_CLASS(TJumper, TGraphicControl) {
+//     c.Creatable();
+//     c.Property("Closed", &TJumper::Closed, &TJumper::SetClosed, false);
+//   }
+#define UI_DEFINE_CLASS(C, BaseC)                                   \
+  const ::ui::ClassInfo& C::StaticClass() {                         \
+    static ::ui::ClassInfo info(#C, &BaseC::StaticClass());         \
+    static const bool described = [] {                              \
+      ::ui::ClassBuilder<C> builder(info);                          \
+      DescribeClass(builder);                                       \
+      return true;                                                  \
+    }();                                                            \
+    (void)described;                                                \
+    return info;                                                    \
+  }                                                                 \
+  void C::DescribeClass([[maybe_unused]] ::ui::ClassBuilder<C>& c)
 
 // The class registry: classes a form description may name.
 void RegisterClass(const ClassInfo& cls);

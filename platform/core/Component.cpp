@@ -10,9 +10,10 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TComponent, TPersistent,
-                c.Property("Name", &TComponent::Name, &TComponent::SetName);
-                c.Property("Tag", &TComponent::Tag, &TComponent::SetTag, 0))
+UI_DEFINE_CLASS(TComponent, TPersistent) {
+  c.Property("Name", &TComponent::Name, &TComponent::SetName);
+  c.Property("Tag", &TComponent::Tag, &TComponent::SetTag, 0);
+}
 
 bool IsValidIdent(std::string_view name) {
   auto alpha = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) || ch == '_'; };

@@ -11,6 +11,8 @@
 namespace ui {
 
 class ClassInfo;
+template <class C>
+class ClassBuilder;
 
 class TObject {
  public:
@@ -48,6 +50,7 @@ class TPersistent : public TObject {
  public:                                                                 \
   using inherited = Base;                                                \
   static const ::ui::ClassInfo& StaticClass();                           \
+  static void DescribeClass(::ui::ClassBuilder<Name>& c);                \
   const ::ui::ClassInfo& Class() const override { return StaticClass(); }
 
 // Checked conversion by exact class name or inheritance, as "as" does.

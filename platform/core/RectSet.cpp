@@ -80,6 +80,11 @@ bool TRectSet::Contains(TPoint point) const {
                      [&](const TRect& r) { return r.Contains(point); });
 }
 
+bool TRectSet::Overlaps(const TRect& rect) const {
+  return std::any_of(rects_.begin(), rects_.end(),
+                     [&](const TRect& r) { return !r.Intersect(rect).IsEmpty(); });
+}
+
 void TRectSet::Intersect(const TRect& clip) {
   std::vector<TRect> kept;
   for (const TRect& r : rects_) {

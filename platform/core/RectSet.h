@@ -26,6 +26,8 @@ class TRectSet {
   TRect Bounds() const;
   // Whether point lies in one of the rectangles.
   bool Contains(TPoint point) const;
+  // Whether rect shares area with one of the rectangles.
+  bool Overlaps(const TRect& rect) const;
   // Every rectangle cut to clip; those left empty go.
   void Intersect(const TRect& clip);
 

@@ -41,8 +41,9 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
-UI_DEFINE_CLASS(TStrings, TPersistent,
-                c.Property("Strings", &TStrings::Items, &TStrings::SetItems))
+UI_DEFINE_CLASS(TStrings, TPersistent) {
+  c.Property("Strings", &TStrings::Items, &TStrings::SetItems);
+}
 
 const std::string& TStrings::operator[](int index) const {
   if (index < 0 || index >= Count()) {

@@ -16,7 +16,7 @@ namespace {
 constexpr size_t kBytesPerPixel = 4;
 }  // namespace
 
-UI_DEFINE_CLASS(TBitmap, TGraphic)
+UI_DEFINE_CLASS(TBitmap, TGraphic) {}
 
 TBitmap::TBitmap() = default;
 TBitmap::~TBitmap() = default;

@@ -56,13 +56,14 @@ const EnumInfo& EnumTraits<TFontStyle>::Info() {
 
 // Height and Name have no declared default: they are what tells one font from another, so a
 // description always states them.
-UI_DEFINE_CLASS(TFont, TPersistent,
-                c.Property("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET)
-                    .idents = &CharsetIdents();
-                c.Property("Color", &TFont::Color, &TFont::SetColor, clWindowText);
-                c.Property("Height", &TFont::Height, &TFont::SetHeight);
-                c.Property("Name", &TFont::Name, &TFont::SetName);
-                c.Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{}))
+UI_DEFINE_CLASS(TFont, TPersistent) {
+  c.Property("Charset", &TFont::Charset, &TFont::SetCharset, DEFAULT_CHARSET).idents =
+      &CharsetIdents();
+  c.Property("Color", &TFont::Color, &TFont::SetColor, clWindowText);
+  c.Property("Height", &TFont::Height, &TFont::SetHeight);
+  c.Property("Name", &TFont::Name, &TFont::SetName);
+  c.Property("Style", &TFont::Style, &TFont::SetStyle, TFontStyles{});
+}
 
 TFont::TFont() = default;
 

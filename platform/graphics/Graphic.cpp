@@ -2,7 +2,7 @@
 
 namespace ui {
 
-UI_DEFINE_CLASS(TGraphic, TPersistent)
+UI_DEFINE_CLASS(TGraphic, TPersistent) {}
 
 void TGraphic::SetTransparent(bool value) {
   if (value == transparent_) return;

@@ -165,7 +165,7 @@ void DecodeJpeg(const Bytes& data, TBitmap& into) {
              std::move(pixels));
 }
 
-UI_DEFINE_CLASS(TJPEGImage, TGraphic)
+UI_DEFINE_CLASS(TJPEGImage, TGraphic) {}
 
 TJPEGImage::TJPEGImage() = default;
 TJPEGImage::~TJPEGImage() = default;

@@ -44,8 +44,9 @@ std::optional<ResourceData> DenserResource(const Bytes& data) {
 
 }  // namespace
 
-UI_DEFINE_CLASS(TPicture, TPersistent,
-                c.Property("Data", &TPicture::Data, &TPicture::LoadFromBytes, Bytes{}))
+UI_DEFINE_CLASS(TPicture, TPersistent) {
+  c.Property("Data", &TPicture::Data, &TPicture::LoadFromBytes, Bytes{});
+}
 
 TPicture::TPicture() = default;
 TPicture::~TPicture() = default;

@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/Color.h"
+#include "support/TempFolder.h"
 #include "x11/X11Env.h"
 
 namespace fs = std::filesystem;
@@ -52,9 +54,8 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     // Programs orphaned while the test runs become the test's children, so that it sees the
     // selector hand the started program on, and can end it.
     prctl(PR_SET_CHILD_SUBREAPER, 1);
-    std::string pattern = (fs::temp_directory_path() / "pick-x11-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    temp_.emplace("pick-x11");
+    folder_ = temp_->Path();
     fs::copy_file(PICK_PROGRAM, folder_ / "BoardAidPick.exe");
     fs::copy_file(SettingsProgram(), folder_ / "BoardAidFull.exe");
   }
@@ -64,8 +65,7 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
       kill(pid, SIGKILL);
       waitpid(pid, nullptr, 0);
     }
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    temp_.reset();
     X11Test::TearDown();
   }
 
@@ -165,6 +165,7 @@ class X11PickTest : public X11Test, public ::testing::WithParamInterface<Desktop
     }
   }
 
+  std::optional<ui::test::TTempFolder> temp_;
   fs::path folder_;
   ChildProcess selector_;
 };

@@ -31,19 +31,11 @@ std::string Command(const std::string& folder, const std::string& probe,
 }  // namespace
 
 TProbeFolders::TProbeFolders() {
-  std::string pattern = (fs::temp_directory_path() / "carddrv-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  root_ = pattern;
   for (TPlace place : {TPlace::Program, TPlace::Current, TPlace::CurrentSub, TPlace::System}) {
     fs::create_directories(Folder(place));
   }
   // A copy, not a link: the probe's folder is where the kernel finds its file.
   fs::copy_file(CARDDRV_PROBE, fs::path(Folder(TPlace::Program)) / "carddrv_probe");
-}
-
-TProbeFolders::~TProbeFolders() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
 }
 
 std::string TProbeFolders::Folder(TPlace place) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 enum class TPlace { Program, Current, CurrentSub, System };
 enum class TDriver { Full, Partial };
 
@@ -18,7 +20,6 @@ struct TProbeEnvironment {
 class TProbeFolders {
  public:
   TProbeFolders();
-  ~TProbeFolders();
   TProbeFolders(const TProbeFolders&) = delete;
   TProbeFolders& operator=(const TProbeFolders&) = delete;
 
@@ -34,5 +35,6 @@ class TProbeFolders {
                                const std::vector<std::string>& steps) const;
 
  private:
-  std::string root_;
+  ui::test::TTempFolder temp_{"carddrv"};
+  std::string root_ = temp_.Path().string();
 };

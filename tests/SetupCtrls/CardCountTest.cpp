@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/ShellCommand.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using ui::test::AppendQuoted;
@@ -25,9 +26,6 @@ enum class TDriver { None, Full, Partial };
 class ProbeFolder {
  public:
   explicit ProbeFolder(TDriver driver) {
-    std::string pattern = (fs::temp_directory_path() / "supporter-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    root_ = pattern;
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "work");
     // A copy, not a link: the probe's own folder is where the binding looks.
@@ -37,12 +35,6 @@ class ProbeFolder {
       fs::copy_file(SAMPLE_CARDDRV_PARTIAL, root_ / "bin" / "CARDDRV.dll");
     }
   }
-  ~ProbeFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-  }
-  ProbeFolder(const ProbeFolder&) = delete;
-  ProbeFolder& operator=(const ProbeFolder&) = delete;
 
   // Runs the probe from a folder of its own, with nothing inherited that could lead the
   // binding elsewhere; returns its report as key and value.
@@ -63,7 +55,8 @@ class ProbeFolder {
   }
 
  private:
-  fs::path root_;
+  ui::test::TTempFolder temp_{"supporter"};
+  const fs::path& root_ = temp_.Path();
 };
 
 struct CountCase {

@@ -23,8 +23,8 @@ class TGroupPanel : public TRadioPanel {
   using TRadioPanel::TRadioPanel;
 };
 
-UI_DEFINE_CLASS(TKeyedJumper, TTwoJumper)
-UI_DEFINE_CLASS(TGroupPanel, TRadioPanel)
+UI_DEFINE_CLASS(TKeyedJumper, TTwoJumper) {}
+UI_DEFINE_CLASS(TGroupPanel, TRadioPanel) {}
 
 using RadioPanelTest = SetupCtrlsTest;
 

@@ -13,15 +13,17 @@
 namespace ui::test {
 namespace {
 
-// Centres itself on its parent at its first paint and adds a menu entry, as the board
-// photograph and its rings do.
+// Centres itself on its parent before it paints and adds a menu entry at its first paint, as
+// the board photograph and its rings do.
 class TSettling : public TCustomPanel {
  public:
   TSettling(TComponent* owner, TMainMenu* menu) : TCustomPanel(owner), menu_(menu) {}
-  void Paint() override {
-    TCustomPanel::Paint();
+  void BeforePaint() override {
     SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(),
               Height());
+  }
+  void Paint() override {
+    TCustomPanel::Paint();
     if (menu_ != nullptr && menu_->Items()->Count() < 3) {
       auto* item = new TMenuItem(menu_);
       item->SetCaption("&Settings");
@@ -152,10 +154,14 @@ TEST_F(FrameTest, TheBackgroundLeftToTheWindowSystemIsPaintedOnceTheWindowLosesI
   EXPECT_EQ(form_->SurfaceBitmap().Pixel(299, 199), ColorToRGB(clWhite));
 }
 
-TEST_F(FrameTest, AFormThatDrawsOnItselfOrAWindowShowingOlderPixelsIsSentWhole) {
+TEST_F(FrameTest, AFormThatPaintsAllOfItselfOrAWindowShowingOlderPixelsIsSentWhole) {
+  // As a drop-down list or a menu does.
   struct Drawing : TForm {
     using TForm::TForm;
-    bool DrawsOnItself() const override { return true; }
+    void PaintWindow(TCanvas& canvas) override {
+      canvas.Brush.Color = clWhite;
+      canvas.FillRect(ClientRect());
+    }
   };
   auto* drawing = new Drawing(app_.get());
   drawing->SetBounds(0, 0, 300, 200);

@@ -46,10 +46,12 @@ class MessageBoxTest : public AppTest {
   TControl* ButtonOf(const std::string& name) {
     return dynamic_cast<TControl*>(Box().FindComponent(name));
   }
-  // The names of the box's buttons, left to right.
+  // The names of the box's buttons, left to right: its windowed controls.
   std::vector<std::string> ButtonNames() {
     std::vector<TControl*> buttons;
-    for (int i = 0; i < Box().ControlCount(); ++i) buttons.push_back(Box().Controls(i));
+    for (int i = 0; i < Box().ControlCount(); ++i) {
+      if (auto* button = dynamic_cast<TWinControl*>(Box().Controls(i))) buttons.push_back(button);
+    }
     std::sort(buttons.begin(), buttons.end(),
               [](TControl* a, TControl* b) { return a->Left() < b->Left(); });
     std::vector<std::string> names;

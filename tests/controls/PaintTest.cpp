@@ -1,5 +1,5 @@
 // Painting into the form's surface: controls in child order, graphic controls on their
-// parent's surface, clipping to the parent, and a control that moves itself while painting.
+// parent's surface, clipping to the parent, and a control that moves itself before it paints.
 
 #include "AppFixture.h"
 #include "controls/Form.h"
@@ -10,29 +10,32 @@
 namespace ui::test {
 namespace {
 
-// Moves itself to the centre of its parent the first time it paints, as the board photograph
-// does, and records what it sees under a child afterwards.
+// Centres itself on its parent before it paints, as the board photograph does.
 class TCentring : public TCustomPanel {
  public:
   using TCustomPanel::TCustomPanel;
-  void Paint() override {
-    TCustomPanel::Paint();
+  void BeforePaint() override {
     SetBounds((Parent()->Width() - Width()) / 2, (Parent()->Height() - Height()) / 2, Width(),
               Height());
   }
 };
 
-// Moves itself to `to` whenever it paints anywhere else, and counts its paints.
+// Moves itself to `to` before it paints anywhere else, and counts its paints and where they
+// happened.
 class TMover : public TCustomPanel {
  public:
   using TCustomPanel::TCustomPanel;
+  void BeforePaint() override {
+    if (to.X != Left() || to.Y != Top()) SetBounds(to.X, to.Y, Width(), Height());
+  }
   void Paint() override {
     ++paints;
+    paintedAt = {Left(), Top()};
     TCustomPanel::Paint();
-    if (to.X != Left() || to.Y != Top()) SetBounds(to.X, to.Y, Width(), Height());
   }
   TPoint to;
   int paints = 0;
+  TPoint paintedAt{-1, -1};
 };
 
 // Copies what lies under it at its first paint, as the highlight rings do.
@@ -124,7 +127,7 @@ TEST_F(PaintTest, OnlyInvalidatedPartsArePaintedAgain) {
   EXPECT_EQ(right->paints, rightBefore + 1);
 }
 
-TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
+TEST_F(PaintTest, ControlMovingItselfBeforePaintingIsPaintedWhereItNowIs) {
   auto* image = new TCentring(form_);
   image->SetParent(form_);
   image->SetBevelOuter(bvNone);
@@ -136,31 +139,37 @@ TEST_F(PaintTest, ControlMovingItselfWhilePaintingIsPaintedWhereItNowIs) {
   form_->Show();
   Idle();
   EXPECT_EQ(image->Left(), (form_->Width() - 40) / 2);
-  // The child painted in the same pass saw its parent's colour, not the form's.
+  // The child, painted after its parent had moved, saw its parent's colour, not the form's.
   EXPECT_EQ(capture->captured & 0xFFFFFF, ColorToRGB(clRed));
   EXPECT_EQ(PixelAt(*image, {20, 20}), ColorToRGB(clRed));
   EXPECT_EQ(PixelAt(*form_, {1, 1}), ColorToRGB(clWhite));
 }
 
-TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsNotPaintedThereTwice) {
+TEST_F(PaintTest, ControlMovingItselfWithinThePaintedAreaIsPaintedOnceWhereItNowIs) {
   TMover* mover = AddMover();
   mover->to = {80, 50};
   form_->Show();
   Idle();
-  EXPECT_EQ(mover->paints, 2) << "once where it was, once where it moved to";
+  EXPECT_EQ(mover->paints, 1);
+  EXPECT_EQ(mover->paintedAt, (TPoint{80, 50}));
   EXPECT_EQ(PixelAt(*mover, {20, 20}), ColorToRGB(clRed));
   EXPECT_EQ(PixelAt(*form_, {20, 20}), ColorToRGB(clWhite));
 }
 
-TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedWhereItNowIs) {
+// Only its old place was invalid: its new place, far from there, and the form's background
+// under the old one reach the screen together, in one frame.
+TEST_F(PaintTest, ControlMovingItselfOutOfAPartialPaintIsPaintedThereInTheSameFrame) {
   TMover* mover = AddMover();
   form_->Show();
   Idle();
-  // Only its old place is painted when it moves, far from there.
+  const int presents = backend_->Find(form_->Surface())->presents;
+  const int paints = mover->paints;
   mover->to = {150, 100};
   mover->Invalidate();
   Idle();
-  EXPECT_EQ(mover->Left(), 150);
+  EXPECT_EQ(backend_->Find(form_->Surface())->presents, presents + 1);
+  EXPECT_EQ(mover->paints, paints + 1);
+  EXPECT_EQ(mover->paintedAt, (TPoint{150, 100}));
   EXPECT_EQ(PixelAt(*mover, {20, 20}), ColorToRGB(clRed));
   EXPECT_EQ(PixelAt(*form_, {20, 20}), ColorToRGB(clWhite));
 }

@@ -20,7 +20,7 @@ class TWatcher : public TComponent {
 };
 
 }  // namespace
-UI_DEFINE_CLASS(TWatcher, TComponent)
+UI_DEFINE_CLASS(TWatcher, TComponent) {}
 namespace {
 
 TEST(Component, ExactClassNames) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/FontMatchCache.h"
+#include "support/TempFolder.h"
 
 namespace ui {
 namespace {
@@ -25,14 +26,9 @@ FontMatch Face(const std::string& file) {
 class FontMatchCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "font-match-cache-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
     regular_ = MakeFile("Regular.ttf");
     bold_ = MakeFile("Bold.ttf");
   }
-  void TearDown() override { fs::remove_all(folder_); }
-
   std::string MakeFile(const std::string& name) const {
     std::ofstream(folder_ / name) << "not really a face";
     return (folder_ / name).string();
@@ -44,7 +40,8 @@ class FontMatchCacheTest : public ::testing::Test {
     std::ofstream(folder_ / "cache" / "font-matches", std::ios::trunc) << text;
   }
 
-  fs::path folder_;
+  ui::test::TTempFolder temp_{"font-match-cache"};
+  const fs::path& folder_ = temp_.Path();
   std::string regular_;
   std::string bold_;
 };

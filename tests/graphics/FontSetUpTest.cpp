@@ -17,6 +17,7 @@
 #include "graphics/FontMatchCache.h"
 #include "graphics/FontSetUp.h"
 #include "graphics/TextEngine.h"
+#include "support/TempFolder.h"
 
 namespace ui {
 namespace {
@@ -27,12 +28,9 @@ bool Has(const std::string& text, const char* part) { return text.find(part) != 
 class OwnCacheFolder {
  public:
   OwnCacheFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "font-set-up-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-    folder_ = pattern;
     const char* before = std::getenv("XDG_CACHE_HOME");
     if (before != nullptr) before_ = before;
-    setenv("XDG_CACHE_HOME", folder_.c_str(), 1);
+    setenv("XDG_CACHE_HOME", Path().c_str(), 1);
   }
   ~OwnCacheFolder() {
     if (before_) {
@@ -40,12 +38,11 @@ class OwnCacheFolder {
     } else {
       unsetenv("XDG_CACHE_HOME");
     }
-    std::filesystem::remove_all(folder_);
   }
-  const std::filesystem::path& Path() const { return folder_; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
 
  private:
-  std::filesystem::path folder_;
+  test::TTempFolder folder_{"font-set-up"};
   std::optional<std::string> before_;
 };
 

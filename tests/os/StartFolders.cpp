@@ -39,20 +39,12 @@ bool Complete(const std::vector<std::string>& lines) {
 }  // namespace
 
 TStartFolders::TStartFolders(const std::string& probe) {
-  std::string pattern = (fs::temp_directory_path() / "start-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-  root_ = pattern;
   for (TPlace place : {TPlace::Program, TPlace::Current, TPlace::Path}) {
     fs::create_directories(Folder(place));
   }
   // A copy, not a link: the probe's folder is where the kernel finds its file.
   probe_ = Folder(TPlace::Program) + "/" + fs::path(probe).filename().string();
   fs::copy_file(probe, probe_);
-}
-
-TStartFolders::~TStartFolders() {
-  std::error_code ignored;
-  fs::remove_all(root_, ignored);
 }
 
 std::string TStartFolders::Folder(TPlace place) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
+
 namespace ui::test {
 
 enum class TPlace { Program, Current, Path };
@@ -25,7 +27,6 @@ struct TProbeRun {
 class TStartFolders {
  public:
   explicit TStartFolders(const std::string& probe);
-  ~TStartFolders();
   TStartFolders(const TStartFolders&) = delete;
   TStartFolders& operator=(const TStartFolders&) = delete;
 
@@ -45,7 +46,8 @@ class TStartFolders {
   bool WaitForStartedPrograms() const;
 
  private:
-  std::string root_;
+  TTempFolder temp_{"start"};
+  std::string root_ = temp_.Path().string();
   std::string probe_;
 };
 

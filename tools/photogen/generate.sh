@@ -1,5 +1,5 @@
 #!/bin/sh
-# Regenerates the board photographs in assets/photos/ (see README.md).
+# Regenerates the board photographs in assets/photos/ (see docs/architecture.md).
 # Needs root for apt-get when POV-Ray, numpy, Pillow or the DejaVu fonts
 # are missing.  Extra arguments go to photogen.py (e.g. --debug DIR).
 set -eu

@@ -11,6 +11,7 @@
 
 #include "backend/DisplayScale.h"
 #include "backend/ScaledBackend.h"
+#include "backend/StartupProbe.h"
 #include "backend/x11/X11BackendImpl.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
@@ -135,10 +136,12 @@ X11Backend::X11Backend(Display* display, std::string programClass, std::vector<l
   // _NET_SUPPORTING_WM_CHECK); its going is seen on the windows HasWindowManager watches.
   XSelectInput(display_, root_, StructureNotifyMask | PropertyChangeMask);
   if (HasWindowManager()) RequestKindExtents(false);
+  ShownSurfacesPaintedCheck() = [this] { return ShownSurfacesPainted(); };
   Done();
 }
 
 X11Backend::~X11Backend() {
+  ShownSurfacesPaintedCheck() = nullptr;
   for (auto& [id, s] : surfaces_) XDestroyWindow(display_, s.window);
   ForgetWindowManager();
   XDestroyWindow(display_, utilityWindow_);

@@ -47,7 +47,8 @@ class X11Backend final : public Backend {
   std::string ClipboardText() override;
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
-  bool ShownSurfacesPainted() override;
+  // The start-up measurement's question (backend/StartupProbe.h).
+  bool ShownSurfacesPainted();
 
  private:
   enum class MapState { Unmapped, Mapping, Mapped };

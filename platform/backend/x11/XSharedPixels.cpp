@@ -45,29 +45,43 @@ bool XSharedPixels::Suits(Drawable drawable, const TBitmap& pixels,
 
 bool XSharedPixels::Attach(Drawable drawable, const TBitmap& pixels) {
   auto it = attached_.find(drawable);
-  if (it != attached_.end()) {
-    const XShmSegmentInfo& had = it->second;
-    if (had.shmid == pixels.SharedMemoryId() && had.shmaddr == Base(pixels)) return true;
+  const bool first = it == attached_.end();
+  if (!first) {
+    Attachment& had = it->second;
+    if (had.segment.shmid == pixels.SharedMemoryId() && had.segment.shmaddr == Base(pixels)) {
+      return Confirm(had);
+    }
     // The bitmap was made anew (the window changed size): the old segment has no other use.
-    XShmDetach(display_, &it->second);
-    attached_.erase(it);
+    Detach(had);
   }
-  XShmSegmentInfo segment{};
-  segment.shmid = pixels.SharedMemoryId();
-  segment.shmaddr = Base(pixels);
-  segment.readOnly = True;
-  XShmAttach(display_, &segment);
-  // The answer tells whether the server could attach.
-  XSync(display_, False);
-  if (failed_) return false;
-  attached_[drawable] = segment;
-  return true;
+  Attachment& now = attached_[drawable];
+  now.segment = {};
+  now.segment.shmid = pixels.SharedMemoryId();
+  now.segment.shmaddr = Base(pixels);
+  now.segment.readOnly = True;
+  now.confirmed = false;
+  XShmAttach(display_, &now.segment);
+  // A new size sends the whole window, which is worth the wait.
+  return !first && Confirm(now);
+}
+
+bool XSharedPixels::Confirm(Attachment& attachment) {
+  if (!attachment.confirmed) {
+    XSync(display_, False);
+    attachment.confirmed = true;
+  }
+  return !failed_;
+}
+
+// Only a segment the server could attach can be let go of.
+void XSharedPixels::Detach(Attachment& attachment) {
+  if (Confirm(attachment)) XShmDetach(display_, &attachment.segment);
 }
 
 void XSharedPixels::Put(Drawable drawable, GC gc, const XImage& image,
                         const std::vector<TRect>& areas) {
   XImage shared = image;
-  shared.obdata = reinterpret_cast<char*>(&attached_.at(drawable));
+  shared.obdata = reinterpret_cast<char*>(&attached_.at(drawable).segment);
   for (size_t i = 0; i < areas.size(); ++i) {
     const TRect& r = areas[i];
     // Only the last put asks for a completion: the server handles them in order.
@@ -85,7 +99,7 @@ void XSharedPixels::Put(Drawable drawable, GC gc, const XImage& image,
 void XSharedPixels::Forget(Drawable drawable) {
   auto it = attached_.find(drawable);
   if (it == attached_.end()) return;
-  XShmDetach(display_, &it->second);
+  Detach(it->second);
   attached_.erase(it);
 }
 
@@ -103,7 +117,7 @@ bool XSharedPixels::HandleError(const XErrorEvent& error) {
 }
 
 void XSharedPixels::Release() {
-  for (auto& [drawable, segment] : attached_) XShmDetach(display_, &segment);
+  for (auto& [drawable, attachment] : attached_) Detach(attachment);
   attached_.clear();
   XSync(display_, False);
 }

@@ -25,7 +25,9 @@ class XSharedPixels {
   XSharedPixels(const XSharedPixels&) = delete;
   XSharedPixels& operator=(const XSharedPixels&) = delete;
 
-  // Whether areas of pixels are worth a shared put into drawable and one can be made.
+  // Whether areas of pixels are worth a shared put into drawable and one can be made. A
+  // drawable's first large put goes through the socket, while the server attaches the segment
+  // for the next ones: a window's first frame does not wait for that.
   bool Suits(Drawable drawable, const TBitmap& pixels, const std::vector<TRect>& areas);
   // Puts areas of pixels into drawable through their segment; returns once the server has
   // read them, so that painting the next frame cannot show in this one. image is the pixels
@@ -42,7 +44,14 @@ class XSharedPixels {
   void Release();
 
  private:
+  struct Attachment {
+    XShmSegmentInfo segment{};
+    bool confirmed = false;  // the server's answer to the attach has come
+  };
   bool Attach(Drawable drawable, const TBitmap& pixels);
+  // Waits for the server's answer to the attach, once; whether it could attach.
+  bool Confirm(Attachment& attachment);
+  void Detach(Attachment& attachment);
 
   Display* display_;
   bool offered_ = false;
@@ -50,7 +59,7 @@ class XSharedPixels {
   int completionEvent_ = 0;
   bool failed_ = false;
   // The segment each drawable's pixels were last put from, as the server has it attached.
-  std::map<Drawable, XShmSegmentInfo> attached_;
+  std::map<Drawable, Attachment> attached_;
 };
 
 }  // namespace ui::x11
