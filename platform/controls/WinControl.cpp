@@ -217,6 +217,8 @@ void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) 
   for (size_t i = 0; i < winControls_.size(); ++i) {
     PaintChild(winControls_[i], surface, origin, own);
   }
+  canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
+  PaintOverChildren(*canvas_);
 }
 
 void TWinControl::PaintChild(TControl* child, TBitmap& surface, TPoint origin, const TRect& clip) {
