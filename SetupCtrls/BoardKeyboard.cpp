@@ -87,11 +87,11 @@ TBoardHighlight* TBoardImage::SpotOf(TBoardHighlight* ring) const {
 }
 
 void TBoardImage::SetCurrent(TBoardHighlight* ring) {
-  ring = SpotOf(ring);
-  if (ring == nullptr || ring == current_) return;
+  TBoardHighlight* spot = SpotOf(ring);
+  if (spot == current_) return;
   InvalidateFocusMark();
-  current_ = ring;
-  current_->FreeNotification(this);
+  current_ = spot;
+  if (spot != nullptr) spot->FreeNotification(this);
   InvalidateFocusMark();
 }
 
@@ -120,16 +120,14 @@ void TBoardImage::PaintOverChildren(TCanvas& canvas) {
                             (canvas.Origin().Y + current_->Top()) * scale});
 }
 
-// At first the First ring's spot; afterwards the one that was current when the focus left.
+// At first the First ring's spot, or the first spot; afterwards the one that was current.
 void TBoardImage::EnsureCurrent() {
-  if (SpotOf(current_) != nullptr && SpotOf(current_) == current_) return;
-  TBoardHighlight* spot = SpotOf(current_ != nullptr ? current_ : first_);
-  if (spot == nullptr) {
+  TBoardHighlight* wanted = SpotOf(current_) != nullptr ? current_ : first_;
+  if (SpotOf(wanted) == nullptr) {
     std::vector<TBoardHighlight*> spots = Spots();
-    if (!spots.empty()) spot = spots.front();
+    wanted = spots.empty() ? nullptr : spots.front();
   }
-  current_ = nullptr;
-  SetCurrent(spot);
+  SetCurrent(wanted);
 }
 
 void TBoardImage::DoEnter() {
@@ -200,7 +198,7 @@ void TBoardImage::OpenCurrent() {
 }
 
 void TBoardImage::FocusFromKeyboard(TBoardHighlight* ring) {
-  SetCurrent(ring);
+  if (ring != nullptr) SetCurrent(ring);
   keyboardUsed_ = true;
   InvalidateFocusMark();
   if (CanFocus()) SetFocus();

@@ -546,3 +546,53 @@ TEST_F(PageTest, TheMarkGoesWhileAnotherWindowIsActiveAndComesBackWithTheWindow)
   Idle();
   EXPECT_EQ(shown(), TFocusMark::kDark) << "the mark did not come back with the window";
 }
+
+// From the help window that comes up by itself to the end of the program, by keyboard alone:
+// both groups set, each popup left with Escape.
+TEST_F(PageStartTest, FromTheHelpWindowToTheEndByKeyboardAlone) {
+  form_->Show();
+  form_->SetFocus();
+  Idle();
+  Wait(100);
+  THelpForm* help = form_->SetSup()->HelpForm();
+  ASSERT_TRUE(help->Visible());
+  backend_->FocusSurface(help->Surface());  // as the window manager gives it the focus
+  Idle();
+  ASSERT_TRUE(help->Active());
+  PressKey(ui::Key::Escape);  // Start: the Baud Multiplier popup, pinned
+  TPopupForm* clock = form_->ClockHighlight->Popup();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->Active());
+  PressKey(ui::Key::Down);
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+  PressKey(ui::Key::F6);
+  TBoardImage& image = *form_->BoardImage1;
+  ASSERT_TRUE(image.Focused());
+  EXPECT_TRUE(image.FocusMarkShown());
+  PressKey(ui::Key::Home);
+  PressKey(ui::Key::Enter);
+  ASSERT_TRUE(clock->Active());
+  PressKey(ui::Key::Escape);
+  EXPECT_FALSE(clock->Visible());
+  ASSERT_TRUE(image.Focused());
+  PressKey(ui::Key::Left);
+  PressKey(ui::Key::Enter);
+  TPopupForm* term = form_->TermHighlight->Popup();
+  ASSERT_NE(term, nullptr);
+  ASSERT_TRUE(term->Active());
+  PressKey(ui::Key::Space);
+  EXPECT_TRUE(form_->LDCheck->Checked());
+  EXPECT_TRUE(form_->LDOutJumper->Closed());
+  PressKey(ui::Key::Escape);
+  EXPECT_FALSE(term->Visible());
+  ASSERT_TRUE(image.Focused());
+  EXPECT_EQ(image.Current(), form_->TermHighlight);
+  ui::InputState alt;
+  alt.alt = true;
+  backend_->PressKey(ui::Key::Character, "f", alt);
+  Idle();
+  backend_->PressKey(ui::Key::Character, "e", {});
+  Idle();
+  EXPECT_TRUE(app_->Terminated());
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+}
