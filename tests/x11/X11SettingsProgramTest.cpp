@@ -374,16 +374,31 @@ INSTANTIATE_TEST_SUITE_P(
 class X11RingsByKeyboardTest : public X11SettingsProgramTest {
  protected:
   // The mark's two lines outward from the middle of the ring's left side and of its top side.
+  // The photograph may still move by a few pixels as the window manager settles the frame, so
+  // the ring is looked for within kSlack pixels of where it was seen.
   bool MarkedRound(TPoint photo, TRect ring) const {
-    const int midX = photo.X + ring.Left + ring.Width() / 2;
-    const int midY = photo.Y + ring.Top + ring.Height() / 2;
-    const int left = photo.X + ring.Left;
-    const int top = photo.Y + ring.Top;
-    auto at = [&](int x, int y) {
-      return observer_->Capture(observer_->Root(), Bounds(x, y, 1, 1))->Pixel(0, 0);
-    };
-    return at(left, midY) == TFocusMark::kDark && at(left - 1, midY) == TFocusMark::kLight &&
-           at(midX, top) == TFocusMark::kDark && at(midX, top - 1) == TFocusMark::kLight;
+    constexpr int kSlack = 4;
+    const TRect around = Bounds(photo.X + ring.Left - 2 * kSlack, photo.Y + ring.Top - 2 * kSlack,
+                                ring.Width() + 4 * kSlack, ring.Height() + 4 * kSlack);
+    auto shown = observer_->Capture(observer_->Root(), around);
+    auto at = [&](int x, int y) { return shown->Pixel(x - around.Left, y - around.Top); };
+    for (int dy = -kSlack; dy <= kSlack; ++dy) {
+      for (int dx = -kSlack; dx <= kSlack; ++dx) {
+        const int left = photo.X + ring.Left + dx, top = photo.Y + ring.Top + dy;
+        const int midX = left + ring.Width() / 2, midY = top + ring.Height() / 2;
+        if (at(left, midY) == TFocusMark::kDark && at(left - 1, midY) == TFocusMark::kLight &&
+            at(midX, top) == TFocusMark::kDark && at(midX, top - 1) == TFocusMark::kLight) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // Who has the keyboard, for a failure's message.
+  std::string FocusHolder() const {
+    const WindowId focus = observer_->Focus();
+    return "; '" + observer_->Text(observer_->TopLevelOf(focus), "WM_NAME") +
+           "' has the keyboard (window " + std::to_string(focus) + ")";
   }
   bool TypeInto(WindowId window, KeySym key, const std::vector<unsigned long>& modifiers = {}) const {
     if (!WaitFor([&] { return Focused(window); })) return false;
@@ -403,9 +418,12 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
   observer_->SendProtocol(help, "WM_DELETE_WINDOW");
   ASSERT_TRUE(WaitFor([&] { return !observer_->Viewable(help); })) << "help stayed";
   ASSERT_TRUE(WaitFor([&] { return Focused(main); })) << "the keyboard did not come back to it";
-  TPoint photo;
-  CheckPhotographAndRings(main, &photo);
-  ASSERT_FALSE(HasFailure());
+  // Where the photograph shows, with no window over it yet. Its centring is the desktop
+  // cases' to check.
+  std::optional<TPoint> found;
+  ASSERT_TRUE(WaitFor([&] { return (found = FindPhotograph(observer_->OnRoot(main))).has_value(); }))
+      << "the photograph is not on the screen";
+  const TPoint photo = *found;
   EXPECT_FALSE(MarkedRound(photo, c.clockRing)) << "a mark before the keyboard was used";
 
   ASSERT_TRUE(TypeInto(main, XK_Tab));
@@ -439,7 +457,7 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
 
   ASSERT_TRUE(TypeInto(clock, XK_Escape));
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Escape left it open";
-  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "the main window did not get the keyboard";
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "the main window did not get the keyboard" << FocusHolder();
   EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }))
       << "Escape did not come back to the clock ring" << Errors();
 
@@ -448,13 +466,16 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
   ASSERT_TRUE(WaitFor([&] { return observer_->Viewable(clock) && Focused(clock); }))
       << "Space did not open the popup again";
   ASSERT_TRUE(TypeInto(clock, XK_F6));
-  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "F6 did not go to the main window";
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "F6 did not go to the main window" << FocusHolder();
   EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }));
   EXPECT_TRUE(observer_->Viewable(clock)) << "F6 closed the pinned popup";
   ASSERT_TRUE(TypeInto(main, XK_F6));
-  EXPECT_TRUE(WaitFor([&] { return Focused(clock); })) << "F6 did not go to the pinned popup";
+  EXPECT_TRUE(WaitFor([&] { return Focused(clock); })) << "F6 did not go to the pinned popup" << FocusHolder();
+  // The main window heard that it lost the keyboard: its mark is gone.
+  EXPECT_TRUE(WaitFor([&] { return !MarkedRound(photo, c.clockRing); }));
   ASSERT_TRUE(TypeInto(clock, XK_F6, {XK_Shift_L}));
-  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "Shift+F6 did not go back";
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "Shift+F6 did not go back" << FocusHolder();
+  EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }));
 
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
   ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
