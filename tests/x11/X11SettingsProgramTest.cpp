@@ -474,7 +474,7 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
   // The main window heard that it lost the keyboard: its mark is gone.
   EXPECT_TRUE(WaitFor([&] { return !MarkedRound(photo, c.clockRing); }));
   ASSERT_TRUE(TypeInto(clock, XK_F6, {XK_Shift_L}));
-  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "Shift+F6 did not go back" << FocusHolder();
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "Shift+F6 did not go back" << FocusHolder() << Errors();
   EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }));
 
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
