@@ -397,7 +397,7 @@ class X11RingsByKeyboardTest : public X11SettingsProgramTest {
   // Who has the keyboard, for a failure's message.
   std::string FocusHolder() const {
     const WindowId focus = observer_->Focus();
-    return "; '" + observer_->Text(observer_->TopLevelOf(focus), "WM_NAME") +
+    return "; '" + observer_->Text(focus, "WM_NAME") +
            "' has the keyboard (window " + std::to_string(focus) + ")";
   }
   bool TypeInto(WindowId window, KeySym key, const std::vector<unsigned long>& modifiers = {}) const {
