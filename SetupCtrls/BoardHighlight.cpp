@@ -137,12 +137,24 @@ void TBoardHighlight::Notification(TComponent* component, TOperation operation) 
   if (component == radioPanel_) radioPanel_ = nullptr;
   if (component == popup_) popup_ = nullptr;
   if (component == hostMenu_) hostMenu_ = nullptr;
+  if (component == menuEntry_) menuEntry_ = nullptr;
 }
 
 bool TBoardHighlight::IsCompanion(const TControl* control) const {
   if (control->ClassName() != "TBoardHighlight") return false;
   auto* other = static_cast<const TBoardHighlight*>(control);
   return other->title_ == title_ && other->highlightType_ == highlightType_;
+}
+
+TPopupForm* TBoardHighlight::SpotPopup() {
+  if (popup_ != nullptr) return popup_;
+  TPopupForm* found = nullptr;
+  ForEachCompanion(
+      [&found](TBoardHighlight& h) {
+        if (found == nullptr) found = h.popup_;
+      },
+      false);
+  return found;
 }
 
 void TBoardHighlight::ForEachCompanion(const std::function<void(TBoardHighlight&)>& visit,

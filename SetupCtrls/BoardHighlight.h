@@ -38,6 +38,10 @@ class TBoardHighlight : public ui::TGraphicControl {
   bool PopupActive() const { return popupActive_; }
   bool Prepared() const { return prepared_; }
   TPopupForm* Popup() const { return popup_; }
+  // The popup of this ring's spot, whichever companion built it, or nullptr.
+  TPopupForm* SpotPopup();
+  // The menu entry this ring made; a companion's ring made it when this one has none.
+  ui::TMenuItem* MenuEntry() const { return menuEntry_; }
   ui::TMainMenu* HostMenu() const { return hostMenu_; }
   ui::TColor RingColor() const { return ringColor_; }
   float IdleOpacity() const { return idleOpacity_; }
@@ -64,6 +68,9 @@ class TBoardHighlight : public ui::TGraphicControl {
   void ShowPopup();
   void PopupClose(ui::TObject* sender, ui::TCloseAction& action);
   void DoneClick(ui::TObject* sender);
+  // Gives the focus to where a freshly shown popup has it: the first control of the panel,
+  // or "Done" without a panel.
+  void FocusPopupStart();
 
   // The menu entry and the tour of a kind's popups (HighlightMenus.cpp).
   void AddMenuEntry();
@@ -120,6 +127,7 @@ class TBoardHighlight : public ui::TGraphicControl {
   std::string plainTitle_;
   std::string identTitle_;
   ui::TMainMenu* hostMenu_ = nullptr;
+  ui::TMenuItem* menuEntry_ = nullptr;
   bool prepared_ = false;
   bool createPopup_ = true;
   bool pinned_ = false;

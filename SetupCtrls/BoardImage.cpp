@@ -1,8 +1,10 @@
 #include "SetupCtrls/BoardImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SetupCtrls/BoardHighlight.h"
+#include "SetupCtrls/PopupForm.h"
 #include "controls/Form.h"
 
 using namespace ui;
@@ -35,6 +37,8 @@ TBoardImage::TBoardImage(TComponent* owner) : TCustomPanel(owner) {
   centerOnForm_ = true;
   designPosSaved_ = false;
   SetStretch(false);
+  // The keyboard's way to the rings.
+  SetTabStop(true);
 }
 
 TBoardImage::~TBoardImage() { picture_.OnChange = nullptr; }
@@ -54,6 +58,12 @@ void TBoardImage::Notification(TComponent* component, TOperation operation) {
   if (operation != opRemove) return;
   if (component == first_) first_ = nullptr;
   if (component == menu_) menu_ = nullptr;
+  if (component == current_) current_ = nullptr;
+  shownPopups_.erase(std::remove_if(shownPopups_.begin(), shownPopups_.end(),
+                                    [component](TPopupForm* popup) {
+                                      return static_cast<TComponent*>(popup) == component;
+                                    }),
+                     shownPopups_.end());
 }
 
 void TBoardImage::SetScale(bool value) {

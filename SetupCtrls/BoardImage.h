@@ -2,12 +2,19 @@
 // The board photograph: a panel that draws one picture, centres itself on its parent at every
 // paint, and parents the highlight rings. It remembers where the description put it, which the
 // popups use to place themselves, and opens its First ring's popup on WM_OPENFIRST.
+// It is also the keyboard's way to the rings: one Tab stop, with one spot current at a time
+// (companions are one spot), marked while the keyboard is in use (BoardKeyboard.cpp).
 
+#include <string>
+#include <vector>
+
+#include "SetupCtrls/FocusMark.h"
 #include "controls/Menus.h"
 #include "controls/Panel.h"
 #include "graphics/Picture.h"
 
 class TBoardHighlight;
+class TPopupForm;
 
 constexpr uint32_t WM_OPENFIRST = ui::WM_USER + 162;
 
@@ -44,19 +51,52 @@ class TBoardImage : public ui::TCustomPanel {
 
   void Dispatch(ui::TMessage& message) override;
 
+  // The keyboard (BoardKeyboard.cpp).
+  // The spot the keyboard is at: the highlight its menu entry belongs to.
+  TBoardHighlight* Current() const { return current_; }
+  // The spots in the order of their menu entries; spots without an entry follow, in the order
+  // their highlights were made.
+  std::vector<TBoardHighlight*> Spots() const;
+  // Whether the focus mark is shown: the photograph has the focus and the keyboard was used.
+  bool FocusMarkShown() const;
+  // Takes the focus back from a popup by the keyboard: the mark shows round ring's spot.
+  void FocusFromKeyboard(TBoardHighlight* ring);
+  // F6 (forward) and Shift+F6 from window from: the focus goes round the main window and the
+  // pinned popups, in the order they were opened.
+  void FocusNextWindow(const ui::TCustomForm* from, bool forward);
+  // The popups tell when they are shown and hidden, which sets the order F6 goes in.
+  void PopupShown(TPopupForm* popup);
+  void PopupHidden(TPopupForm* popup);
+  // Whether the window is active changes whether the focus mark shows.
+  void ActivationChanged() { InvalidateFocusMark(); }
+  bool KeyDown(ui::Key key, ui::InputState state) override;
+  bool KeyPress(const std::string& character) override;
+
  protected:
   // Records the designed place before the first paint, then centres the image on its parent
   // before every paint.
   void BeforePaint() override;
   void Paint() override;
+  void PaintOverChildren(ui::TCanvas& canvas) override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void Notification(ui::TComponent* component, ui::TOperation operation) override;
+  void DoEnter() override;
+  void DoExit() override;
 
  private:
   ui::TRect PictureRect() const;
   void PictureUpdated();
   bool PaletteUpdated();
   void OpenFirst(ui::TMessage& message);
+  // The highlight that stands for ring's spot.
+  TBoardHighlight* SpotOf(TBoardHighlight* ring) const;
+  void SetCurrent(TBoardHighlight* ring);
+  void EnsureCurrent();
+  void MoveInDirection(ui::Key key);
+  // Opens the current spot's popup as a click on its ring does, with the focus in it.
+  void OpenCurrent();
+  ui::TCustomForm* NextWindow(const ui::TCustomForm* window, bool forward) const;
+  void InvalidateFocusMark();
 
   ui::TPicture picture_;
   bool stretch_ = false;
@@ -71,4 +111,9 @@ class TBoardImage : public ui::TCustomPanel {
   TBoardHighlight* first_ = nullptr;
   int designLeft_ = 0;
   int designTop_ = 0;
+  TBoardHighlight* current_ = nullptr;
+  bool keyboardUsed_ = false;
+  // The shown popups, in the order they were shown.
+  std::vector<TPopupForm*> shownPopups_;
+  TFocusMark focusMark_;
 };

@@ -70,6 +70,8 @@ void TBoardHighlight::AddMenuEntry() {
   entry->SetCaption(title_);
   entry->OnClick = [this](TObject* sender) { MenuEntryClick(sender); };
   kindItem->Add(entry);
+  menuEntry_ = entry;
+  entry->FreeNotification(this);
 }
 
 void TBoardHighlight::CheckMenuEntry(bool checked) {

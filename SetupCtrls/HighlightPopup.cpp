@@ -203,12 +203,18 @@ void TBoardHighlight::BuildPopup() {
 
   KeepOnScreen(*popup);
   popup->Show();
-  if (panel != nullptr) {
+  FocusPopupStart();
+}
+
+void TBoardHighlight::FocusPopupStart() {
+  if (popup_ == nullptr || !popup_->Visible()) return;
+  TRadioPanel* panel = radioPanel_;
+  if (panel != nullptr && panel->Parent() == popup_) {
     // Into the panel, which fires its OnEnter, and on to its first control, so that the keys
     // work at once: a bare panel with the focus uses none.
     TWinControl* first = FirstTabStop(*panel);
     (first != nullptr ? first : static_cast<TWinControl*>(panel))->SetFocus();
-  } else {
+  } else if (auto* done = static_cast<TButton*>(popup_->FindComponent("DoneButton"))) {
     done->SetFocus();
   }
 }

@@ -1,6 +1,8 @@
 #include "SetupCtrls/PopupForm.h"
 
 #include "SetupCtrls/BoardHighlight.h"
+#include "SetupCtrls/BoardImage.h"
+#include "backend/Backend.h"
 #include "controls/Application.h"
 
 using namespace ui;
@@ -38,4 +40,36 @@ void TPopupForm::PointerLeave(TMessage& message) {
     return;
   }
   Close();
+}
+
+TBoardImage* TPopupForm::Board() const {
+  return Highlight != nullptr ? dynamic_cast<TBoardImage*>(Highlight->Parent()) : nullptr;
+}
+
+void TPopupForm::DoShow() {
+  TForm::DoShow();
+  if (TBoardImage* board = Board()) board->PopupShown(this);
+}
+
+void TPopupForm::DoHide() {
+  openedByKeyboard_ = false;
+  if (TBoardImage* board = Board()) board->PopupHidden(this);
+  TForm::DoHide();
+}
+
+bool TPopupForm::KeyDown(Key key, InputState state) {
+  if (state.alt || state.ctrl) return false;
+  TBoardImage* board = Board();
+  if (board == nullptr) return false;
+  if (key == Key::Escape && openedByKeyboard_) {
+    TBoardHighlight* ring = Highlight;
+    Close();
+    board->FocusFromKeyboard(ring);
+    return true;
+  }
+  if (key == Key::F6) {
+    board->FocusNextWindow(this, !state.shift);
+    return true;
+  }
+  return false;
 }

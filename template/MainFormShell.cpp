@@ -34,6 +34,20 @@ void TMainFormShell::Dispatch(TMessage& message) {
   TForm::Dispatch(message);
 }
 
+void TMainFormShell::Activate() {
+  TForm::Activate();
+  if (auto* photograph = dynamic_cast<TBoardImage*>(ActiveControl())) {
+    photograph->ActivationChanged();
+  }
+}
+
+void TMainFormShell::Deactivate() {
+  TForm::Deactivate();
+  if (auto* photograph = dynamic_cast<TBoardImage*>(ActiveControl())) {
+    photograph->ActivationChanged();
+  }
+}
+
 void TMainFormShell::WMStartSupporter(TMessage& /*message*/) { setSup_->StartUp(); }
 
 void TMainFormShell::Exit2Click(TObject* /*Sender*/) { Close(); }

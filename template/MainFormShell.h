@@ -27,6 +27,9 @@ class TMainFormShell : public ui::TForm {
 
  protected:
   void Loaded() override;
+  // The photograph's focus mark shows only while this window is active.
+  void Activate() override;
+  void Deactivate() override;
 
   template <class T>
   T* Published(std::string_view name) const {

@@ -68,7 +68,7 @@ struct InputState {
 // Key codes for the keys the controls handle; printable keys also come as text.
 enum class Key {
   Unknown, Enter, Escape, Tab, Backspace, Delete, Left, Right, Up, Down, Home, End,
-  PageUp, PageDown, Space, F4, F10, Alt, Character
+  PageUp, PageDown, Space, F4, F6, F10, Alt, Character
 };
 
 // Milliseconds on the window system's own clock (the X server's time on X11), never less than

@@ -599,6 +599,8 @@ void TCustomForm::HandleKey(Key key, const std::string& character, InputState st
   if (menu != nullptr && menu->KeyDown(key, character, state)) return;
   TWinControl* focused = activeControl_;
   if (focused != nullptr && focused->KeyDown(key, state)) return;
+  // Then the form itself, for keys that mean something in all of it.
+  if (KeyDown(key, state)) return;
   if (key == Key::Tab) {
     SelectNext(!state.shift);
     return;

@@ -79,8 +79,9 @@ class TCustomForm : public TWinControl {
   TMenuBar* MenuBar() const { return menuBar_.get(); }
 
   // Keyboard input for this form: the menu bar's keys first (a form without a menu of its own
-  // uses the main form's), then the focused control, then the dialog keys (Tab and Shift+Tab
-  // move the focus, Enter and Escape press the default and cancel buttons).
+  // uses the main form's), then the focused control, then the form's own KeyDown, then the
+  // dialog keys (Tab and Shift+Tab move the focus, Enter and Escape press the default and
+  // cancel buttons).
   void HandleKey(Key key, const std::string& character, InputState state);
   // Moves the focus to the next (or previous) control in tab order that can take it.
   void SelectNext(bool forward);

@@ -202,6 +202,8 @@ void TWinControl::PaintTree(TBitmap& surface, TPoint origin, const TRect& clip) 
   for (size_t i = 0; i < winControls_.size(); ++i) {
     PaintChild(winControls_[i], surface, origin, own);
   }
+  canvas_->Bind(surface, origin, own.Offset(-origin.X, -origin.Y));
+  PaintOverChildren(*canvas_);
 }
 
 namespace {

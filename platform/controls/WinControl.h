@@ -73,6 +73,8 @@ class TWinControl : public TControl, public TMessageTarget {
  protected:
   // Paints the control itself; the default fills the client area with Color unless opaque.
   virtual void PaintWindow(TCanvas& canvas);
+  // Paints over the children, once they are painted: for marks that lie across them.
+  virtual void PaintOverChildren(TCanvas& /*canvas*/) {}
   virtual void DoEnter();
   virtual void DoExit();
   void VisibleChanged() override;

@@ -21,6 +21,7 @@
 #include "core/Resources.h"
 #include "streaming/Reader.h"
 #include "SetupCtrls/SupporterWindows.h"
+#include "support/FocusMarkCheck.h"
 #include "support/TextFit.h"
 
 // The facts in which the two pages differ.

@@ -386,3 +386,213 @@ TEST_F(ScaledPageTest, ThePhotographShowsItsCompanionsPixels) {
   EXPECT_EQ(distance.fromCompanion, 0.0);
   EXPECT_GT(distance.fromEnlarged, 1.0);  // or the two sources could not be told apart
 }
+
+// The photograph by keyboard. On both boards the termination ring lies left of the clock ring
+// and lower down, and the Settings menu lists the clock first.
+TEST_F(PageTest, ArrowsHomeAndEndGoBetweenTheRings) {
+  TBoardImage& image = *form_->BoardImage1;
+  ASSERT_TRUE(image.Focused()) << "the photograph is the window's Tab stop";
+  EXPECT_EQ(image.Current(), form_->ClockHighlight) << "at first the First ring";
+  PressKey(ui::Key::Tab);
+  EXPECT_TRUE(image.Focused()) << "the only Tab stop";
+  TBoardHighlight* clock = form_->ClockHighlight;
+  TBoardHighlight* term = form_->TermHighlight;
+  struct Case {
+    TBoardHighlight* from;
+    ui::Key key;
+    TBoardHighlight* to;
+  };
+  const Case cases[] = {
+      {clock, ui::Key::Left, term},  {clock, ui::Key::Right, clock}, {clock, ui::Key::Up, clock},
+      {clock, ui::Key::Down, term},  {term, ui::Key::Left, term},    {term, ui::Key::Right, clock},
+      {term, ui::Key::Up, clock},    {term, ui::Key::Down, term},    {term, ui::Key::Home, clock},
+      {clock, ui::Key::End, term},   {clock, ui::Key::Home, clock},  {term, ui::Key::End, term},
+  };
+  for (const Case& c : cases) {
+    PressKey(c.from == clock ? ui::Key::Home : ui::Key::End);
+    ASSERT_EQ(image.Current(), c.from);
+    PressKey(c.key);
+    EXPECT_EQ(image.Current(), c.to)
+        << "from " << c.from->Name() << ", key " << static_cast<int>(c.key);
+  }
+}
+
+// The mark round each ring: the ring's own pixels as they were, two tones outside them.
+class FocusMarkPageTest : public PageTest {
+ protected:
+  void CheckTheMarkOnEachRing() {
+    TBoardHighlight* clock = form_->ClockHighlight;
+    TBoardHighlight* term = form_->TermHighlight;
+    const ui::test::ScreenArea clockBefore = Around(*clock), termBefore = Around(*term);
+    ASSERT_FALSE(form_->BoardImage1->FocusMarkShown()) << "before the keyboard is used";
+    PressKey(ui::Key::Home);
+    ASSERT_TRUE(form_->BoardImage1->FocusMarkShown());
+    ExpectMark(*clock, clockBefore);
+    EXPECT_EQ(Around(*term).pixels, termBefore.pixels);
+    PressKey(ui::Key::End);
+    ExpectMark(*term, termBefore);
+    EXPECT_EQ(Around(*clock).pixels, clockBefore.pixels) << "the clock ring as it was";
+  }
+  void ExpectMark(TBoardHighlight& ring, const ui::test::ScreenArea& before) const {
+    SCOPED_TRACE(ring.Name());
+    const ui::TPoint at = Device(ring.ClientToScreen({0, 0}));
+    ui::test::ExpectFocusMark(before, Around(ring),
+                              ui::Bounds(at.X, at.Y, ring.Width() * scale_, ring.Height() * scale_),
+                              scale_, {&ring.IdleImage(), &ring.LitImage(), &ring.HotImage()});
+  }
+  // The screen round ring, as far as the mark may reach.
+  ui::test::ScreenArea Around(const TBoardHighlight& ring) const {
+    const int reach = TFocusMark::kReach;
+    const ui::TPoint at = Device(ring.ClientToScreen({-reach, -reach}));
+    return ui::test::ScreenArea::Grab(
+        ui::Bounds(at.X, at.Y, (ring.Width() + 2 * reach) * scale_,
+                   (ring.Height() + 2 * reach) * scale_),
+        [this](ui::TPoint p) { return backend_->ScreenPixel(p); });
+  }
+};
+
+class ScaledFocusMarkPageTest : public FocusMarkPageTest {
+ protected:
+  void SetUp() override {
+    scale_ = 2;
+    FocusMarkPageTest::SetUp();
+  }
+};
+
+TEST_F(FocusMarkPageTest, TheMarkGoesRoundEachRingAndLeavesItsPixels) { CheckTheMarkOnEachRing(); }
+TEST_F(ScaledFocusMarkPageTest, TheMarkGoesRoundEachRingAndLeavesItsPixels) {
+  CheckTheMarkOnEachRing();
+}
+
+// One whole setting and back without the pointer: Tab to the photograph, an arrow to the
+// clock ring, Enter, Down for 8X, Escape; then both popups pinned and F6 round the windows.
+TEST_F(PageTest, TheKeyboardAloneGoesFromThePhotographThroughASettingAndBack) {
+  TBoardImage& image = *form_->BoardImage1;
+  PressKey(ui::Key::Tab);
+  ASSERT_TRUE(image.Focused());
+  PressKey(ui::Key::End);
+  PressKey(ui::Key::Up);
+  ASSERT_EQ(image.Current(), form_->ClockHighlight);
+  PressKey(ui::Key::Enter);
+  TPopupForm* clock = form_->ClockHighlight->Popup();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(clock->Visible());
+  EXPECT_TRUE(form_->ClockHighlight->Pinned());
+  EXPECT_TRUE(form_->MainMenu1->Items()->Items(1)->Items(0)->Checked());
+  EXPECT_TRUE(clock->Active());
+  EXPECT_TRUE(form_->ClockBox->Focused());
+  EXPECT_EQ(form_->ClockBox->Text(), DrawnClock(*form_));
+  PressKey(ui::Key::Down);
+  EXPECT_EQ(form_->ClockBox->Text(), "8X");
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+  PressKey(ui::Key::Escape);
+  EXPECT_FALSE(clock->Visible());
+  EXPECT_FALSE(form_->MainMenu1->Items()->Items(1)->Items(0)->Checked());
+  EXPECT_TRUE(image.Focused());
+  EXPECT_EQ(image.Current(), form_->ClockHighlight);
+  EXPECT_TRUE(image.FocusMarkShown());
+  EXPECT_EQ(DrawnClock(*form_), "8X") << "the setting stays";
+
+  // Both popups pinned from the keyboard: F6 goes round them in that order.
+  PressKey(ui::Key::Enter);
+  ASSERT_TRUE(clock->Active());
+  EXPECT_TRUE(form_->ClockBox->Focused()) << "its first control again";
+  PressKey(ui::Key::F6);
+  ASSERT_TRUE(image.Focused());
+  PressKey(ui::Key::Left);
+  PressKey(ui::Key::Enter);
+  TPopupForm* term = form_->TermHighlight->Popup();
+  ASSERT_NE(term, nullptr);
+  ASSERT_TRUE(term->Active());
+  EXPECT_TRUE(form_->LDCheck->Focused());
+  ui::InputState shift;
+  shift.shift = true;
+  PressKey(ui::Key::F6);
+  EXPECT_TRUE(form_->Active());
+  PressKey(ui::Key::F6);
+  EXPECT_TRUE(clock->Active());
+  PressKey(ui::Key::F6);
+  EXPECT_TRUE(term->Active());
+  PressKey(ui::Key::F6, shift);
+  EXPECT_TRUE(clock->Active());
+  PressKey(ui::Key::F6, shift);
+  EXPECT_TRUE(form_->Active());
+  EXPECT_EQ(image.Current(), form_->TermHighlight);
+}
+
+// The mark shows only while the main window has the keyboard.
+TEST_F(PageTest, TheMarkGoesWhileAnotherWindowIsActiveAndComesBackWithTheWindow) {
+  TBoardHighlight& clock = *form_->ClockHighlight;
+  // The pixel just left of the ring's middle, in the main window's own pixels: under the dark
+  // line while the mark shows.
+  const ui::TPoint client = form_->ScreenToClient(clock.ClientToScreen({0, clock.Height() / 2}));
+  auto shown = [&] {
+    return form_->SurfaceBitmap().Pixel(client.X + form_->ClientOffset().X,
+                                        client.Y + form_->ClientOffset().Y);
+  };
+  const uint32_t photograph = shown();
+  ASSERT_NE(photograph, TFocusMark::kDark);
+  PressKey(ui::Key::Tab);
+  ASSERT_EQ(form_->BoardImage1->Current(), &clock);
+  EXPECT_EQ(shown(), TFocusMark::kDark);
+  TTechForm* support = form_->SetSup()->TechForm();
+  ASSERT_NE(support, nullptr);
+  support->SetVisible(true);
+  support->SetFocus();
+  Idle();
+  ASSERT_TRUE(support->Active());
+  EXPECT_EQ(shown(), photograph) << "the mark stayed while the support window is active";
+  form_->SetFocus();
+  Idle();
+  EXPECT_EQ(shown(), TFocusMark::kDark) << "the mark did not come back with the window";
+}
+
+// From the help window that comes up by itself to the end of the program, by keyboard alone:
+// both groups set, each popup left with Escape.
+TEST_F(PageStartTest, FromTheHelpWindowToTheEndByKeyboardAlone) {
+  form_->Show();
+  form_->SetFocus();
+  Idle();
+  Wait(100);
+  THelpForm* help = form_->SetSup()->HelpForm();
+  ASSERT_TRUE(help->Visible());
+  backend_->FocusSurface(help->Surface());  // as the window manager gives it the focus
+  Idle();
+  ASSERT_TRUE(help->Active());
+  PressKey(ui::Key::Escape);  // Start: the Baud Multiplier popup, pinned
+  TPopupForm* clock = form_->ClockHighlight->Popup();
+  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(clock->Active());
+  PressKey(ui::Key::Down);
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+  PressKey(ui::Key::F6);
+  TBoardImage& image = *form_->BoardImage1;
+  ASSERT_TRUE(image.Focused());
+  EXPECT_TRUE(image.FocusMarkShown());
+  PressKey(ui::Key::Home);
+  PressKey(ui::Key::Enter);
+  ASSERT_TRUE(clock->Active());
+  PressKey(ui::Key::Escape);
+  EXPECT_FALSE(clock->Visible());
+  ASSERT_TRUE(image.Focused());
+  PressKey(ui::Key::Left);
+  PressKey(ui::Key::Enter);
+  TPopupForm* term = form_->TermHighlight->Popup();
+  ASSERT_NE(term, nullptr);
+  ASSERT_TRUE(term->Active());
+  PressKey(ui::Key::Space);
+  EXPECT_TRUE(form_->LDCheck->Checked());
+  EXPECT_TRUE(form_->LDOutJumper->Closed());
+  PressKey(ui::Key::Escape);
+  EXPECT_FALSE(term->Visible());
+  ASSERT_TRUE(image.Focused());
+  EXPECT_EQ(image.Current(), form_->TermHighlight);
+  ui::InputState alt;
+  alt.alt = true;
+  backend_->PressKey(ui::Key::Character, "f", alt);
+  Idle();
+  backend_->PressKey(ui::Key::Character, "e", {});
+  Idle();
+  EXPECT_TRUE(app_->Terminated());
+  EXPECT_EQ(DrawnClock(*form_), "8X");
+}

@@ -190,6 +190,8 @@ TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
       {XK_Prior, {}, Key::PageUp, ""},
       {XK_Next, {}, Key::PageDown, ""},
       {XK_F4, {XK_Alt_L}, Key::F4, ""},
+      {XK_F6, {}, Key::F6, ""},
+      {XK_F6, {XK_Shift_L}, Key::F6, ""},
       {XK_F10, {}, Key::F10, ""},
   };
   sink_.Clear();

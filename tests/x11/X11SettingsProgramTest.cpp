@@ -22,6 +22,7 @@
 
 #include <sys/wait.h>
 
+#include "SetupCtrls/FocusMark.h"
 #include "X11Env.h"
 #include "controls/MenuBar.h"
 #include "core/Resources.h"
@@ -372,6 +373,134 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) {
       std::string program = std::get<0>(param.param).program;
       return program.substr(0, program.find('.')) + "_" + DesktopName(std::get<1>(param.param));
+    });
+
+// The rings by keyboard, under openbox: Tab to the photograph shows the mark round the First
+// ring, the arrows take it to the other ring and back, Enter opens the clock popup with the
+// focus in its combo box, Down sets 8X and moves the drawn cap, Escape comes back to the
+// photograph with the clock ring current, and F6 and Shift+F6 go between the main window and
+// the popup pinned again with Enter. Every key waits for the window it is meant for to have
+// the keyboard.
+class X11RingsByKeyboardTest : public X11SettingsProgramTest {
+ protected:
+  // The mark's two lines outward from the middle of the ring's left side and of its top side.
+  // The photograph may still move by a few pixels as the window manager settles the frame, so
+  // the ring is looked for within kSlack pixels of where it was seen.
+  bool MarkedRound(TPoint photo, TRect ring) const {
+    constexpr int kSlack = 4;
+    const TRect around = Bounds(photo.X + ring.Left - 2 * kSlack, photo.Y + ring.Top - 2 * kSlack,
+                                ring.Width() + 4 * kSlack, ring.Height() + 4 * kSlack);
+    auto shown = observer_->Capture(observer_->Root(), around);
+    auto at = [&](int x, int y) { return shown->Pixel(x - around.Left, y - around.Top); };
+    for (int dy = -kSlack; dy <= kSlack; ++dy) {
+      for (int dx = -kSlack; dx <= kSlack; ++dx) {
+        const int left = photo.X + ring.Left + dx, top = photo.Y + ring.Top + dy;
+        const int midX = left + ring.Width() / 2, midY = top + ring.Height() / 2;
+        if (at(left, midY) == TFocusMark::kDark && at(left - 1, midY) == TFocusMark::kLight &&
+            at(midX, top) == TFocusMark::kDark && at(midX, top - 1) == TFocusMark::kLight) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+  // Who has the keyboard, for a failure's message.
+  std::string FocusHolder() const {
+    const WindowId focus = observer_->Focus();
+    return "; '" + observer_->Text(focus, "WM_NAME") +
+           "' has the keyboard (window " + std::to_string(focus) + ")";
+  }
+  bool TypeInto(WindowId window, KeySym key, const std::vector<unsigned long>& modifiers = {}) const {
+    if (!WaitFor([&] { return Focused(window); })) return false;
+    observer_->Type(key, modifiers);
+    return true;
+  }
+};
+
+TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
+  const ProgramCase& c = Program();
+  const WindowId main = observer_->WaitForShown("Setup");
+  ASSERT_NE(main, 0u) << "the main window did not appear" << Errors();
+  const WindowId help = observer_->WaitForShown("Instructions for Settings utility");
+  ASSERT_NE(help, 0u) << "the help window did not appear" << Errors();
+  ASSERT_TRUE(WaitFor([&] { return FillsScreen(main); }));
+  // The help window closed by its close box, as the user who wants no guided start does.
+  observer_->SendProtocol(help, "WM_DELETE_WINDOW");
+  ASSERT_TRUE(WaitFor([&] { return !observer_->Viewable(help); })) << "help stayed";
+  ASSERT_TRUE(WaitFor([&] { return Focused(main); })) << "the keyboard did not come back to it";
+  // Where the photograph shows, with no window over it yet. Its centring is the desktop
+  // cases' to check.
+  std::optional<TPoint> found;
+  ASSERT_TRUE(WaitFor([&] { return (found = FindPhotograph(observer_->OnRoot(main))).has_value(); }))
+      << "the photograph is not on the screen";
+  const TPoint photo = *found;
+  EXPECT_FALSE(MarkedRound(photo, c.clockRing)) << "a mark before the keyboard was used";
+
+  ASSERT_TRUE(TypeInto(main, XK_Tab));
+  EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }))
+      << "Tab did not mark the First ring" << Errors();
+  ASSERT_TRUE(TypeInto(main, XK_Left));
+  EXPECT_TRUE(WaitFor([&] {
+    return MarkedRound(photo, c.termRing) && !MarkedRound(photo, c.clockRing);
+  })) << "Left did not take the mark to the termination ring";
+  ASSERT_TRUE(TypeInto(main, XK_Up));
+  EXPECT_TRUE(WaitFor([&] {
+    return MarkedRound(photo, c.clockRing) && !MarkedRound(photo, c.termRing);
+  })) << "Up did not bring the mark back to the clock ring";
+
+  ASSERT_TRUE(TypeInto(main, XK_Return));
+  const WindowId clock = observer_->WaitForShown("Baud Multiplier");
+  ASSERT_NE(clock, 0u) << "Enter did not open the clock ring's popup" << Errors();
+  ASSERT_TRUE(WaitFor([&] { return Focused(clock); })) << "the popup did not take the keyboard";
+  EXPECT_TRUE(WaitFor([&] { return !MarkedRound(photo, c.clockRing); }))
+      << "the mark stayed while the popup has the keyboard";
+  const TRect popup = observer_->OnRoot(clock);
+  const bool ownPixels = OnDesktop().manager->composites;
+  const WindowId shown = ownPixels ? clock : observer_->Root();
+  const TPoint origin = ownPixels ? TPoint{0, 0} : TPoint{popup.Left, popup.Top};
+  const TRect jumper = Bounds(origin.X + c.clockJumper.Left, origin.Y + c.clockJumper.Top,
+                              c.clockJumper.Width(), c.clockJumper.Height());
+  const int maroonBefore = MaroonInLeftThird(*observer_, shown, jumper);
+  ASSERT_TRUE(TypeInto(clock, XK_Down));  // the combo box has the focus: 1X to 8X
+  EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, shown, jumper) > maroonBefore; }))
+      << "Down in the combo box did not move the cap onto the left pins";
+
+  ASSERT_TRUE(TypeInto(clock, XK_Escape));
+  EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Escape left it open";
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "the main window did not get the keyboard" << FocusHolder();
+  EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }))
+      << "Escape did not come back to the clock ring" << Errors();
+
+  // Pinned again; F6 and Shift+F6 go between it and the main window.
+  ASSERT_TRUE(TypeInto(main, XK_space));
+  ASSERT_TRUE(WaitFor([&] { return observer_->Viewable(clock) && Focused(clock); }))
+      << "Space did not open the popup again";
+  ASSERT_TRUE(TypeInto(clock, XK_F6));
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "F6 did not go to the main window" << FocusHolder();
+  EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }));
+  EXPECT_TRUE(observer_->Viewable(clock)) << "F6 closed the pinned popup";
+  ASSERT_TRUE(TypeInto(main, XK_F6));
+  EXPECT_TRUE(WaitFor([&] { return Focused(clock); })) << "F6 did not go to the pinned popup" << FocusHolder();
+  // The main window heard that it lost the keyboard: its mark is gone.
+  EXPECT_TRUE(WaitFor([&] { return !MarkedRound(photo, c.clockRing); }));
+  ASSERT_TRUE(TypeInto(clock, XK_F6, {XK_Shift_L}));
+  EXPECT_TRUE(WaitFor([&] { return Focused(main); })) << "Shift+F6 did not go back" << FocusHolder() << Errors();
+  EXPECT_TRUE(WaitFor([&] { return MarkedRound(photo, c.clockRing); }));
+
+  EXPECT_FALSE(ErrorBoxShown()) << Errors();
+  ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
+  std::optional<int> status = program_->WaitForEnd(5000);
+  ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Openbox, X11RingsByKeyboardTest,
+    ::testing::Combine(::testing::ValuesIn(kPrograms),
+                       ::testing::Values(Desktop{&Openbox(), Arrival::FromTheStart})),
+    [](const auto& param) {
+      std::string program = std::get<0>(param.param).program;
+      return program.substr(0, program.find('.'));
     });
 
 }  // namespace

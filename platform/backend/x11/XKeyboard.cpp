@@ -35,6 +35,7 @@ Key NamedKey(KeySym sym) {
     case XK_Page_Down:
     case XK_KP_Page_Down: return Key::PageDown;
     case XK_F4: return Key::F4;
+    case XK_F6: return Key::F6;
     case XK_F10: return Key::F10;
     case XK_Alt_L:
     case XK_Alt_R: return Key::Alt;
