@@ -11,10 +11,13 @@
 
 #include "X11Env.h"
 #include "backend/x11/X11Backend.h"
+#include "backend/x11/XWait.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace ui::test {
 namespace {
@@ -92,6 +95,83 @@ TEST_F(X11ConnectionTest, IdleWaitSleeps) {
   double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
   // A loop that polls instead of sleeping uses the whole wait.
   EXPECT_LT(cpuMs, 100.0);
+}
+
+// A connection of its own with a window whose property changes it hears of: the events that
+// the observer makes, as a user's input would come, without a backend reading them first.
+class X11WaitTest : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    reader_ = XOpenDisplay(displayName_.c_str());
+    ASSERT_NE(reader_, nullptr);
+    window_ = XCreateSimpleWindow(reader_, XDefaultRootWindow(reader_), 0, 0, 10, 10, 0, 0, 0);
+    XSelectInput(reader_, window_, PropertyChangeMask);
+    XSync(reader_, False);
+  }
+  void TearDown() override {
+    if (reader_ != nullptr) XCloseDisplay(reader_);
+    X11Test::TearDown();
+  }
+  // Another client changes the window's property: one event for the reader, sent by now.
+  void ChangeProperty() const {
+    long value = 1;
+    XChangeProperty(observer_->Dpy(), window_, XA_WM_NAME, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&value), 1);
+    XSync(observer_->Dpy(), False);
+  }
+  bool SocketReadable(int timeoutMs) const {
+    pollfd fd{XConnectionNumber(reader_), POLLIN, 0};
+    return poll(&fd, 1, timeoutMs) > 0;
+  }
+
+  static constexpr int kDeadlineMs = 3000;
+  Display* reader_ = nullptr;
+  Window window_ = 0;
+};
+
+// An event that Xlib read before the wait, or reads while the wait sends what is buffered, is
+// on the socket no more: a wait that only looked at the socket slept until the next input.
+TEST_F(X11WaitTest, AnEventReadBeforeOrDuringTheWaitEndsItAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(Display*)> before;  // what the program did just before it waited
+  };
+  const Case cases[] = {
+      {"a round trip read it into Xlib's queue", [](Display* d) { XSync(d, False); }},
+      {"it waits on the socket, with a request of ours buffered",
+       [](Display* d) { XNoOp(d); }},
+      {"it waits on the socket, with nothing buffered", [](Display*) {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChangeProperty();
+    ASSERT_TRUE(SocketReadable(kDeadlineMs)) << "the event did not come";
+    c.before(reader_);
+    EXPECT_TRUE(x11::WaitReadable(reader_, kDeadlineMs)) << "the wait missed the event";
+    XEvent event;
+    EXPECT_TRUE(XCheckTypedWindowEvent(reader_, window_, PropertyNotify, &event));
+    EXPECT_EQ(XEventsQueued(reader_, QueuedAfterReading), 0);
+  }
+}
+
+// A wait for one event passes over those already queued without spinning on them, and leaves
+// them for the loop.
+TEST_F(X11WaitTest, AWaitForOneEventSleepsBesideOthersQueued) {
+  ChangeProperty();
+  XSync(reader_, False);
+  ASSERT_EQ(XEventsQueued(reader_, QueuedAlready), 1);
+  timespec before{}, after{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
+  XEvent event;
+  bool found = x11::WaitForEvent(
+      reader_, [](const XEvent& e) { return e.type == ClientMessage; }, event, 400);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &after);
+  EXPECT_FALSE(found);
+  double cpuMs = (after.tv_sec - before.tv_sec) * 1e3 + (after.tv_nsec - before.tv_nsec) / 1e6;
+  EXPECT_LT(cpuMs, 100.0) << "the wait spun on the queued event";
+  EXPECT_EQ(XEventsQueued(reader_, QueuedAlready), 1);
 }
 
 // In a child process: opens the display, shows a window and waits for events forever.

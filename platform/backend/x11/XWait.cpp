@@ -21,8 +21,10 @@ int RemainingMs(Clock::time_point deadline) {
 }
 }  // namespace
 
-bool WaitReadable(Display* display, int timeoutMs) {
-  XFlush(display);
+bool WaitReadable(Display* display, int timeoutMs, int seen) {
+  // Flushing reads what has come meanwhile into Xlib's queue, and the socket then has nothing
+  // to read: a click that came just then would wait in the queue for the user's next input.
+  if (XEventsQueued(display, QueuedAfterFlush) > seen) return true;
   pollfd fd{XConnectionNumber(display), POLLIN, 0};
   for (;;) {
     int ready = poll(&fd, 1, timeoutMs);
@@ -37,8 +39,10 @@ bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& ma
   auto* arg = reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&match));
   for (;;) {
     if (XCheckIfEvent(display, &out, &MatchThunk, arg)) return true;
+    // Whatever the queue holds now was looked at: only newer events can be the one.
+    int seen = XEventsQueued(display, QueuedAlready);
     int left = RemainingMs(deadline);
-    if (left == 0 || !WaitReadable(display, left)) return false;
+    if (left == 0 || !WaitReadable(display, left, seen)) return false;
   }
 }
 

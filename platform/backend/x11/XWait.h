@@ -7,9 +7,10 @@
 
 namespace ui::x11 {
 
-// Waits up to timeoutMs for the connection to have something to read (-1: no limit). Returns
-// whether it has.
-bool WaitReadable(Display* display, int timeoutMs);
+// Sends what is buffered and waits up to timeoutMs (-1: no limit) for more than the seen events
+// in Xlib's queue: read into it meanwhile, or waiting on the connection. Returns whether they
+// came.
+bool WaitReadable(Display* display, int timeoutMs, int seen = 0);
 
 // Takes the first event that match accepts, waiting up to timeoutMs for it to arrive.
 bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
