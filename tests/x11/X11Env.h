@@ -165,6 +165,10 @@ class Observer {
   bool WindowManagerRunning() const;
   // The window holding the keyboard focus, or 0.
   WindowId Focus() const;
+  // Whether the keyboard goes to window now, or to a window inside its frame.
+  bool HasKeyboard(WindowId window) const;
+  // The title of the window holding the focus, quoted, or "nothing": for a failure's message.
+  std::string FocusTitle() const;
   bool Viewable(WindowId window) const;
   // The window's inside, on the root.
   TRect OnRoot(WindowId window) const;
@@ -234,6 +238,10 @@ class X11Test : public ::testing::Test {
 
   // Runs the backend's loop until done() holds, for at most timeoutMs.
   bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+  // Moves the pointer to a point of the screen and runs the loop until surface hears of it at
+  // local. The server sends events in order: whatever it sent before, the sink has by then,
+  // and what has not come is not coming.
+  bool PointerMarks(SurfaceId surface, TPoint screen, TPoint local);
   // A shown surface, and its X window once it is viewable.
   SurfaceId ShowSurface(const SurfaceHints& hints, TRect content, WindowId* window = nullptr);
   SurfaceHints Titled(const std::string& title, SurfaceKind kind = SurfaceKind::Normal) const;

@@ -338,7 +338,10 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(term); })) << "the entry left it open";
 
   // Escape closes the support window; its showing also tells that everything before it was
-  // handled, the popup's closing included.
+  // handled, the popup's closing included. The main window has the keyboard again first.
+  ASSERT_TRUE(WaitFor([&] { return Focused(main); }))
+      << "the main window did not take the keyboard back; '"
+      << observer_->Text(observer_->Focus(), "WM_NAME") << "' has it";
   ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down" << Errors();
   const WindowId support = observer_->WaitForShown("Technical Support");
   ASSERT_NE(support, 0u) << "no support window" << Errors();

@@ -119,8 +119,11 @@ TEST_F(X11WindowManagerTest, WindowManagerLeavingLeavesTheWindowsInOrder) {
   ASSERT_TRUE(StartWindowManager(successor));
   EXPECT_TRUE(Reparented(main));
   EXPECT_TRUE(RunUntil([&] { return Framed(backend_->SurfaceExtents(mainId)); }));
+  // Raising it in the new frame is no error: one would be back with the answer to a request
+  // that waits for it, and the loop would throw it.
   backend_->Raise(mainId);
-  RunUntil([] { return false; }, 100);
+  backend_->PointerPosition();
+  EXPECT_NO_THROW(backend_->WaitEvents(sink_, 0));
 }
 
 TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {
@@ -277,7 +280,9 @@ TEST_F(X11WindowManagerTest, UserTimeFollowsPressesNotMotion) {
 
   observer_->MovePointer(50, 50);
   ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kMoved) > 0; }));
-  RunUntil([] { return false; }, 50);
+  // The backend writes a user time as it reads the event; a request that waits for the
+  // server's answer has it there.
+  backend_->PointerPosition();
   EXPECT_EQ(userTime(), 0) << "moving the pointer is no user time";
   observer_->ButtonEvent(1, true);
   observer_->ButtonEvent(1, false);
