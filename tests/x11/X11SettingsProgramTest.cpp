@@ -288,7 +288,9 @@ void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId
   windowManager_.Kill();
   ASSERT_TRUE(WaitFor([&] { return !Managed(main) && !Managed(popup); }))
       << "the windows did not come back to the root";
-  EXPECT_TRUE(observer_->Viewable(popup)) << "the popup went with the window manager";
+  // A popup whose map the manager had not carried out is mapped again by the program.
+  EXPECT_TRUE(WaitFor([&] { return observer_->Viewable(popup); }))
+      << "the popup went with the window manager";
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); })) << "alone, the main window shrank";
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "alone, the popup went below";
   ASSERT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager))

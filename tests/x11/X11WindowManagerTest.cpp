@@ -10,6 +10,7 @@
 #include "X11Env.h"
 #include "backend/x11/X11Backend.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -124,6 +125,78 @@ TEST_F(X11WindowManagerTest, WindowManagerLeavingLeavesTheWindowsInOrder) {
   backend_->Raise(mainId);
   backend_->PointerPosition();
   EXPECT_NO_THROW(backend_->WaitEvents(sink_, 0));
+}
+
+// A window manager that takes windows on and never maps them: it holds the screen's manager
+// selection, names its check window and redirects the maps of the root's children to itself.
+// Closing its connection is its death.
+class StalledWindowManager {
+ public:
+  explicit StalledWindowManager(const std::string& display)
+      : display_(XOpenDisplay(display.c_str())) {
+    Window root = XDefaultRootWindow(display_);
+    Window check = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+    Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (Window w : {root, check}) {
+      XChangeProperty(display_, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&check), 1);
+    }
+    std::string selection = "WM_S" + std::to_string(XDefaultScreen(display_));
+    XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), check,
+                       CurrentTime);
+    XSelectInput(display_, root, SubstructureRedirectMask);
+    XSync(display_, False);
+  }
+  ~StalledWindowManager() { Die(); }
+  // Whether a program asked it to map window, within the deadline.
+  bool MapRequested(WindowId window) {
+    return WaitFor([&] {
+      XEvent event;
+      while (XCheckTypedEvent(display_, MapRequest, &event)) {
+        if (event.xmaprequest.window == window) return true;
+      }
+      return false;
+    });
+  }
+  // Carries out a map it was asked for.
+  void Map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+  }
+  void Die() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+
+ private:
+  Display* display_;
+};
+
+// A window shown while the manager was there, but not yet mapped by it when it died, is shown
+// all the same: its map was a request to the manager, and went with it. So too when the window
+// was hidden and shown again just before, and the unmap of the hiding comes after the showing.
+TEST_F(X11WindowManagerTest, AWindowWhoseMapTheDeadManagerHeldIsShown) {
+  for (bool shownBefore : {false, true}) {
+    SCOPED_TRACE(shownBefore ? "hidden and shown again" : "shown once");
+    StalledWindowManager manager(displayName_);
+    backend_ = CreateX11Backend("BoardAidTest");  // one that sees the manager from the start
+    SurfaceId id = backend_->CreateSurface(Titled("Held"), Bounds(40, 40, 200, 100));
+    backend_->Show(id, true);
+    WindowId window = 0;
+    ASSERT_TRUE(RunUntil([&] { return (window = observer_->FindByTitle("Held")) != 0; }));
+    ASSERT_TRUE(manager.MapRequested(window)) << "the map did not go to the manager";
+    if (shownBefore) {
+      manager.Map(window);
+      ASSERT_TRUE(RunUntil([&] { return backend_->Presentable(id); })) << "no map";
+      backend_->Show(id, false);
+      backend_->Show(id, true);
+      ASSERT_TRUE(manager.MapRequested(window)) << "the second map did not go to the manager";
+    }
+    EXPECT_FALSE(observer_->Viewable(window));
+    manager.Die();
+    EXPECT_TRUE(RunUntil([&] { return observer_->Viewable(window); }))
+        << "the window stayed unmapped";
+  }
 }
 
 TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {

@@ -197,6 +197,10 @@ bool X11Backend::WindowManagerChanged(BackendSink& sink) {
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
     if (s.hints.kind == SurfaceKind::Popup || !s.visible) continue;
+    // A map that went to the manager that has gone as a request is lost with it: a window
+    // shown but not mapped asks again, of the server itself or of the manager that took over.
+    // (Its state may read unmapped: the unmap of an earlier hiding can come after the showing.)
+    if (s.mapState != MapState::Mapped) XMapWindow(display_, s.window);
     if (!managed && s.hints.maximized) {
       // Nobody keeps it maximised now: it fills the screen by itself.
       s.content = {0, 0, screen.cx, screen.cy};
