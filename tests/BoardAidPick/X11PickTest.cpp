@@ -221,10 +221,8 @@ TEST_P(X11PickTest, MissingProgramLeavesTheSelectorThenADoubleClickStartsTheUppe
   EXPECT_TRUE(RunUntil([&] { return LowerPanelRaised(selector); }, kDeadlineMs))
       << "the lower panel did not come back up";
   // Enter answers the box once it has the keyboard, and only the selector is left.
-  EXPECT_TRUE(RunUntil([&] {
-    WindowId focus = observer_->Focus();
-    return focus != 0 && observer_->TopLevelOf(focus) == observer_->TopLevelOf(box);
-  }, kDeadlineMs)) << "the box did not take the focus";
+  EXPECT_TRUE(RunUntil([&] { return observer_->HasKeyboard(box); }, kDeadlineMs))
+      << "the box did not take the focus; " << observer_->FocusTitle() << " has it";
   observer_->Type(kReturnKeysym);
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
   EXPECT_TRUE(RunUntil([&] { return Uncovered(selector, kUpperPhotograph); }, kDeadlineMs))
@@ -280,6 +278,8 @@ TEST_P(X11PickHighDensityTest, TwiceAsLargeAndClicksLandOnThePhotographsSeen) {
   Click(selector, Twice(kLowerPhotograph), 1);
   const WindowId box = WaitForNewWindow(before);
   ASSERT_NE(box, 0u) << "no message box appeared";
+  ASSERT_TRUE(RunUntil([&] { return observer_->HasKeyboard(box); }, kDeadlineMs))
+      << "the box did not take the focus; " << observer_->FocusTitle() << " has it";
   observer_->Type(kReturnKeysym);
   EXPECT_TRUE(RunUntil([&] { return ShownWindows() == before; }, kDeadlineMs)) << "the box stayed";
 

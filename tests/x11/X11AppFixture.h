@@ -27,9 +27,10 @@ class X11AppTest : public X11WmTest {
     TMessageQueue::Instance().Reset();
     X11WmTest::TearDown();
   }
-  // Runs the application's loop until done() holds, for at most 3 s.
+  // Runs the application's loop until done() holds, for at most kEventDeadlineMs.
   bool LoopUntil(const std::function<bool()>& done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kEventDeadlineMs);
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
       app_->ProcessMessages();

@@ -68,15 +68,21 @@ TEST_F(X11ConnectionTest, ProtocolErrorComesBackAsAnException) {
   WindowId window = 0;
   SurfaceId id = ShowSurface(Titled("Victim"), Bounds(10, 10, 50, 40), &window);
   ASSERT_NE(window, 0u);
+  TBitmap bitmap;
+  bitmap.SetSize(50, 40);
+  // Painted once the backend has seen it mapped, the window stops showing its background:
+  // the next paint sends nothing but its pixels.
+  ASSERT_TRUE(RunUntil([&] { return backend_->Presentable(id); })) << "no map for the window";
+  backend_->Present(id, bitmap, {{0, 0, 50, 40}});
   // Another client destroys the window the program still paints on.
   XDestroyWindow(observer_->Dpy(), window);
   XSync(observer_->Dpy(), False);
-  TBitmap bitmap;
-  bitmap.SetSize(50, 40);
   std::string error;
   try {
     backend_->Present(id, bitmap, {{0, 0, 50, 40}});
-    RunUntil([] { return false; }, 1000);
+    // The error is back with the answer to a request that waits for it; the loop throws it.
+    backend_->PointerPosition();
+    backend_->WaitEvents(sink_, 0);
   } catch (const Exception& e) {
     error = e.what();
   }
@@ -92,7 +98,11 @@ TEST_F(X11ConnectionTest, ProtocolErrorComesBackAsAnException) {
 
 TEST_F(X11ConnectionTest, IdleWaitSleeps) {
   ShowSurface(Titled("Idle"), Bounds(10, 10, 50, 40));
-  RunUntil([] { return false; }, 200);  // let the start-up events pass
+  // The start-up events pass: each request that waits for the server's answer brings back
+  // what was asked before it, until nothing more comes.
+  do {
+    backend_->PointerPosition();
+  } while (backend_->WaitEvents(sink_, 0));
   timespec before{}, after{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &before);
   bool delivered = backend_->WaitEvents(sink_, 400);

@@ -508,6 +508,16 @@ Window Observer::Focus() const {
   return focus == PointerRoot ? 0 : focus;
 }
 
+bool Observer::HasKeyboard(WindowId window) const {
+  WindowId focus = Focus();
+  return focus != 0 && TopLevelOf(focus) == TopLevelOf(window);
+}
+
+std::string Observer::FocusTitle() const {
+  WindowId focus = Focus();
+  return focus == 0 ? "nothing" : "'" + Text(focus, "WM_NAME") + "'";
+}
+
 bool Observer::Viewable(Window window) const {
   XWindowAttributes a;
   return XGetWindowAttributes(display_, window, &a) && a.map_state == IsViewable;
@@ -762,6 +772,15 @@ bool X11Test::RunUntil(const std::function<bool()>& done, int timeoutMs) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
   }
+}
+
+bool X11Test::PointerMarks(SurfaceId surface, TPoint screen, TPoint local) {
+  observer_->MovePointer(screen.X, screen.Y);
+  return RunUntil([&] {
+    return sink_.Has([&](const Recorded& r) {
+      return r.type == Recorded::kMoved && r.surface == surface && r.local == local;
+    });
+  });
 }
 
 SurfaceHints X11Test::Titled(const std::string& title, SurfaceKind kind) const {

@@ -101,9 +101,13 @@ inline constexpr TSize kHighDensityScreen{3840, 2160};
 inline constexpr const char* kHighDensityResources = "Xft.dpi:\t192\n";
 std::string DesktopName(const Desktop& desktop);
 inline void PrintTo(const Desktop& desktop, std::ostream* os) { *os << DesktopName(desktop); }
+// How long a wait for what a program does may take before the test fails: enough for a loaded
+// machine under the sanitizers. Only a failure waits this long; every wait ends when its
+// condition holds.
+inline constexpr int kEventDeadlineMs = 10000;
 // Looks again every 20 ms until done holds (true) or the time is up (false): for what another
 // program does, whose events this process does not receive.
-bool WaitFor(const std::function<bool()>& done, int timeoutMs = 5000);
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = kEventDeadlineMs);
 // The largest difference of two colours' channels (0x00BBGGRR).
 int Distance(uint32_t a, uint32_t b);
 
@@ -156,7 +160,7 @@ class Observer {
   // The client window with this title, wherever the window manager put it.
   WindowId FindByTitle(const std::string& title) const;
   // That window once it is viewable, or 0 when it is not by the deadline.
-  WindowId WaitForShown(const std::string& title, int timeoutMs = 5000) const;
+  WindowId WaitForShown(const std::string& title, int timeoutMs = kEventDeadlineMs) const;
   // The viewable client windows whose WM_CLASS holds classPart, wherever they are.
   std::vector<WindowId> ShownWindowsOfClass(const std::string& classPart) const;
   std::string Text(WindowId window, const char* property) const;
@@ -166,6 +170,10 @@ class Observer {
   bool WindowManagerRunning() const;
   // The window holding the keyboard focus, or 0.
   WindowId Focus() const;
+  // Whether the keyboard goes to window now, or to a window inside its frame.
+  bool HasKeyboard(WindowId window) const;
+  // The title of the window holding the focus, quoted, or "nothing": for a failure's message.
+  std::string FocusTitle() const;
   bool Viewable(WindowId window) const;
   // The window's inside, on the root.
   TRect OnRoot(WindowId window) const;
@@ -234,7 +242,11 @@ class X11Test : public ::testing::Test {
                           bool replace = false);
 
   // Runs the backend's loop until done() holds, for at most timeoutMs.
-  bool RunUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+  bool RunUntil(const std::function<bool()>& done, int timeoutMs = kEventDeadlineMs);
+  // Moves the pointer to a point of the screen and runs the loop until surface hears of it at
+  // local. The server sends events in order: whatever it sent before, the sink has by then,
+  // and what has not come is not coming.
+  bool PointerMarks(SurfaceId surface, TPoint screen, TPoint local);
   // A shown surface, and its X window once it is viewable.
   SurfaceId ShowSurface(const SurfaceHints& hints, TRect content, WindowId* window = nullptr);
   SurfaceHints Titled(const std::string& title, SurfaceKind kind = SurfaceKind::Normal) const;

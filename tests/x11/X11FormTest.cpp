@@ -212,6 +212,8 @@ TEST_F(X11FormTest, AltAndTheMnemonicOpenTheMenu) {
   form->SetMenu(menu);
   form->SetFocus();
   ASSERT_TRUE(LoopUntil([&] { return observer_->OnRoot(window) == form->ContentRectOnScreen(); }));
+  ASSERT_TRUE(LoopUntil([&] { return observer_->HasKeyboard(window); }))
+      << "the form did not take the keyboard; " << observer_->FocusTitle() << " has it";
   int runs = 0;
   menu->Items()->Items(1)->Items(0)->OnClick = [&](TObject*) { ++runs; };
   observer_->Type(XK_h, {XK_Alt_L});

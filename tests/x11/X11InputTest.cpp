@@ -26,8 +26,6 @@ class X11InputTest : public X11Test {
       });
     });
   }
-  // Runs the loop a little longer, for what should not come.
-  void Settle() { RunUntil([] { return false; }, 150); }
   // Waits until the server has the focus on window and the last focus report is its gaining it.
   bool FocusSettlesOn(SurfaceId surface, WindowId window) {
     return RunUntil([&] {
@@ -51,7 +49,7 @@ TEST_F(X11InputTest, PointerCrossesFromWindowToWindowAndLeavesThemAll) {
   sink_.Clear();
   observer_->MovePointer(320, 90);
   EXPECT_TRUE(MovedTo(b, {20, 40}));
-  Settle();
+  ASSERT_TRUE(PointerMarks(b, {321, 90}, {21, 40}));
   EXPECT_EQ(sink_.Count(Recorded::kLeft), 0) << "moving into another of our windows is no leave";
 
   sink_.Clear();
@@ -75,7 +73,7 @@ TEST_F(X11InputTest, ButtonsArriveWithLocalCoordinatesAndModifiers) {
   observer_->ButtonEvent(2, true);
   observer_->ButtonEvent(2, false);
   ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kButton) >= 6; }));
-  Settle();
+  ASSERT_TRUE(PointerMarks(a, {61, 70}, {11, 20}));
 
   std::vector<std::string> seen;
   for (const Recorded& r : sink_.events) {
@@ -159,9 +157,10 @@ TEST_F(X11InputTest, GrabKeepsThePointerWithTheDropDown) {
 }
 
 TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
-  SurfaceId a = ShowSurface(Titled("Keys"), Bounds(50, 50, 200, 150));
+  WindowId window = 0;
+  SurfaceId a = ShowSurface(Titled("Keys"), Bounds(50, 50, 200, 150), &window);
   backend_->Focus(a, 0);
-  ASSERT_TRUE(Received(Recorded::kFocus, a));
+  ASSERT_TRUE(FocusSettlesOn(a, window)) << "the window did not take the keyboard";
   struct Case {
     unsigned long keysym;
     std::vector<unsigned long> modifiers;
@@ -196,6 +195,8 @@ TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
   };
   sink_.Clear();
   for (const Case& c : cases) observer_->Type(c.keysym, c.modifiers);
+  // A last key marks the end: every key typed before it has come once it has.
+  observer_->Type(XK_z);
   // The Alt of Alt+F4 is a key of its own; the rest come one for each case, in order.
   auto typed = [&] {
     std::vector<Recorded> keys;
@@ -204,9 +205,9 @@ TEST_F(X11InputTest, KeysBecomeKeyCodesAndText) {
     }
     return keys;
   };
-  ASSERT_TRUE(RunUntil([&] { return typed().size() >= cases.size(); }));
-  Settle();
+  ASSERT_TRUE(RunUntil([&] { return !typed().empty() && typed().back().text == "z"; }));
   std::vector<Recorded> keys = typed();
+  keys.pop_back();
   ASSERT_EQ(keys.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -245,10 +246,12 @@ TEST_F(X11InputTest, FocusFollowsTheProgramsRequests) {
     EXPECT_EQ(sink_.events[1].surface, to);
     EXPECT_TRUE(sink_.events[1].down);
   }
-  // A hidden window cannot take the focus; asking is no error.
+  // A hidden window cannot take the focus; asking is no error. A request that waits for the
+  // server's answer brings back the events of whatever was asked before it.
   backend_->Show(a, false);
   backend_->Focus(a, 0);
-  Settle();
+  backend_->PointerPosition();
+  backend_->WaitEvents(sink_, 0);
   EXPECT_FALSE(sink_.Has([&](const Recorded& r) {
     return r.type == Recorded::kFocus && r.surface == a && r.down;
   }));

@@ -71,10 +71,16 @@ TEST_P(X11KeyboardWheelTest, TheWheelScrollsTheHelpAndTheMenusWorkFromTheKeyboar
   ASSERT_NE(main, 0u);
   const TRect mainContent = observer_->OnRoot(main);
   observer_->MovePointer(mainContent.Left + 20, mainContent.Top + mainContent.Height() / 2);
+  ASSERT_TRUE(WaitFor([&] { return observer_->HasKeyboard(help); }))
+      << "the help window did not take the keyboard; " << observer_->FocusTitle() << " has it";
   observer_->Type(XK_s, {XK_Alt_L});
   observer_->Type(XK_Return);
-  EXPECT_NE(observer_->WaitForShown("Baud Multiplier"), 0u) << "Alt+S, Enter did not open the popup";
+  const WindowId popup = observer_->WaitForShown("Baud Multiplier");
+  ASSERT_NE(popup, 0u) << "Alt+S, Enter did not open the popup";
 
+  // The popup takes the keyboard, and hands the main window's menu keys on.
+  ASSERT_TRUE(WaitFor([&] { return observer_->HasKeyboard(popup); }))
+      << "the popup did not take the keyboard; " << observer_->FocusTitle() << " has it";
   observer_->Type(XK_f, {XK_Alt_L});
   observer_->Type(XK_e);
   EXPECT_TRUE(program_.Ended(5000)) << "Alt+F, E did not end the program";

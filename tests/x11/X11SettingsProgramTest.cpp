@@ -299,7 +299,9 @@ void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId
   windowManager_.Kill();
   ASSERT_TRUE(WaitFor([&] { return !Managed(main) && !Managed(popup); }))
       << "the windows did not come back to the root";
-  EXPECT_TRUE(observer_->Viewable(popup)) << "the popup went with the window manager";
+  // A popup whose map the manager had not carried out is mapped again by the program.
+  EXPECT_TRUE(WaitFor([&] { return observer_->Viewable(popup); }))
+      << "the popup went with the window manager";
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); })) << "alone, the main window shrank";
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "alone, the popup went below";
   ASSERT_TRUE(StartWindowManager(windowManager_, *OnDesktop().manager))
@@ -349,7 +351,10 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(term); })) << "the entry left it open";
 
   // Escape closes the support window; its showing also tells that everything before it was
-  // handled, the popup's closing included.
+  // handled, the popup's closing included. The main window has the keyboard again first.
+  ASSERT_TRUE(WaitFor([&] { return Focused(main); }))
+      << "the main window did not take the keyboard back; '"
+      << observer_->Text(observer_->Focus(), "WM_NAME") << "' has it";
   ASSERT_TRUE(ChooseFromMenu(XK_h, XK_t)) << "the Help menu did not drop down" << Errors();
   const WindowId support = observer_->WaitForShown("Technical Support");
   ASSERT_NE(support, 0u) << "no support window" << Errors();

@@ -1,7 +1,6 @@
 // The backend as window managers come, go and are replaced under it, and what it tells them of
 // its windows: kinds, frame controls, owner process, group, icon, user time and focus.
 
-#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include "X11Env.h"
 #include "backend/x11/X11Backend.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -120,27 +120,83 @@ TEST_F(X11WindowManagerTest, WindowManagerLeavingLeavesTheWindowsInOrder) {
   ASSERT_TRUE(StartWindowManager(successor));
   EXPECT_TRUE(Reparented(main));
   EXPECT_TRUE(RunUntil([&] { return Framed(backend_->SurfaceExtents(mainId)); }));
+  // Raising it in the new frame is no error: one would be back with the answer to a request
+  // that waits for it, and the loop would throw it.
   backend_->Raise(mainId);
-  RunUntil([] { return false; }, 100);
+  backend_->PointerPosition();
+  EXPECT_NO_THROW(backend_->WaitEvents(sink_, 0));
 }
 
-// A window shown just before the manager goes: the manager took the request to map it with it,
-// and the window comes up all the same.
-TEST_F(X11WindowManagerTest, AWindowShownAsTheManagerGoesComesUpAllTheSame) {
-  ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
-  WindowId main = 0;
-  ShowSurface(Titled("Main"), Bounds(40, 40, 300, 200), &main);
-  ASSERT_TRUE(Reparented(main));
-  kill(windowManager_.Pid(), SIGSTOP);  // it hears of the request and does nothing with it
-  SurfaceId late = backend_->CreateSurface(Titled("Late", SurfaceKind::Tool),
-                                           Bounds(200, 100, 150, 120));
-  backend_->Show(late, true);
-  WindowId window = 0;
-  ASSERT_TRUE(RunUntil([&] { return (window = observer_->FindByTitle("Late")) != 0; }));
-  windowManager_.Kill();
-  EXPECT_TRUE(RunUntil([&] { return observer_->Viewable(window); }, 5000))
-      << "the window stayed unmapped";
-  EXPECT_TRUE(RunUntil([&] { return backend_->Presentable(late); }));
+// A window manager that takes windows on and never maps them: it holds the screen's manager
+// selection, names its check window and redirects the maps of the root's children to itself.
+// Closing its connection is its death.
+class StalledWindowManager {
+ public:
+  explicit StalledWindowManager(const std::string& display)
+      : display_(XOpenDisplay(display.c_str())) {
+    Window root = XDefaultRootWindow(display_);
+    Window check = XCreateSimpleWindow(display_, root, -10, -10, 1, 1, 0, 0, 0);
+    Atom checkAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (Window w : {root, check}) {
+      XChangeProperty(display_, w, checkAtom, XA_WINDOW, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&check), 1);
+    }
+    std::string selection = "WM_S" + std::to_string(XDefaultScreen(display_));
+    XSetSelectionOwner(display_, XInternAtom(display_, selection.c_str(), False), check,
+                       CurrentTime);
+    XSelectInput(display_, root, SubstructureRedirectMask);
+    XSync(display_, False);
+  }
+  ~StalledWindowManager() { Die(); }
+  // Whether a program asked it to map window, within the deadline.
+  bool MapRequested(WindowId window) {
+    return WaitFor([&] {
+      XEvent event;
+      while (XCheckTypedEvent(display_, MapRequest, &event)) {
+        if (event.xmaprequest.window == window) return true;
+      }
+      return false;
+    });
+  }
+  // Carries out a map it was asked for.
+  void Map(WindowId window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+  }
+  void Die() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+    display_ = nullptr;
+  }
+
+ private:
+  Display* display_;
+};
+
+// A window shown while the manager was there, but not yet mapped by it when it died, is shown
+// all the same: its map was a request to the manager, and went with it. So too when the window
+// was hidden and shown again just before, and the unmap of the hiding comes after the showing.
+TEST_F(X11WindowManagerTest, AWindowWhoseMapTheDeadManagerHeldIsShown) {
+  for (bool shownBefore : {false, true}) {
+    SCOPED_TRACE(shownBefore ? "hidden and shown again" : "shown once");
+    StalledWindowManager manager(displayName_);
+    backend_ = CreateX11Backend("BoardAidTest");  // one that sees the manager from the start
+    SurfaceId id = backend_->CreateSurface(Titled("Held"), Bounds(40, 40, 200, 100));
+    backend_->Show(id, true);
+    WindowId window = 0;
+    ASSERT_TRUE(RunUntil([&] { return (window = observer_->FindByTitle("Held")) != 0; }));
+    ASSERT_TRUE(manager.MapRequested(window)) << "the map did not go to the manager";
+    if (shownBefore) {
+      manager.Map(window);
+      ASSERT_TRUE(RunUntil([&] { return backend_->Presentable(id); })) << "no map";
+      backend_->Show(id, false);
+      backend_->Show(id, true);
+      ASSERT_TRUE(manager.MapRequested(window)) << "the second map did not go to the manager";
+    }
+    EXPECT_FALSE(observer_->Viewable(window));
+    manager.Die();
+    EXPECT_TRUE(RunUntil([&] { return observer_->Viewable(window); }))
+        << "the window stayed unmapped";
+  }
 }
 
 TEST_F(X11WindowManagerTest, ReplacingTheWindowManagerIsNoError) {
@@ -297,7 +353,9 @@ TEST_F(X11WindowManagerTest, UserTimeFollowsPressesNotMotion) {
 
   observer_->MovePointer(50, 50);
   ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kMoved) > 0; }));
-  RunUntil([] { return false; }, 50);
+  // The backend writes a user time as it reads the event; a request that waits for the
+  // server's answer has it there.
+  backend_->PointerPosition();
   EXPECT_EQ(userTime(), 0) << "moving the pointer is no user time";
   observer_->ButtonEvent(1, true);
   observer_->ButtonEvent(1, false);

@@ -144,19 +144,23 @@ TEST_F(X11WindowTest, ContentGoesWhereAskedAndOutsideMovesAreReported) {
   ASSERT_NE(window, 0u);
   EXPECT_EQ(observer_->OnRoot(window), Bounds(40, 50, 200, 100));
   backend_->SetContent(id, Bounds(100, 80, 260, 140));
-  RunUntil([&] { return observer_->OnRoot(window) == Bounds(100, 80, 260, 140); }, 1000);
-  EXPECT_EQ(observer_->OnRoot(window), Bounds(100, 80, 260, 140));
-  // The program's own moves are no news to it.
-  RunUntil([] { return false; }, 100);
+  EXPECT_TRUE(RunUntil([&] { return observer_->OnRoot(window) == Bounds(100, 80, 260, 140); }))
+      << "the window did not move";
+  // The program's own moves are no news to it: the server told of the move before it tells
+  // of a pointer move made after it.
+  ASSERT_TRUE(PointerMarks(id, {150, 120}, {50, 40}));
   EXPECT_EQ(sink_.Count(Recorded::kConfigure), 0);
 
   XMoveResizeWindow(observer_->Dpy(), window, 7, 9, 150, 120);
   XSync(observer_->Dpy(), False);
   ASSERT_TRUE(RunUntil([&] { return sink_.Count(Recorded::kConfigure) > 0; }));
-  RunUntil([] { return false; }, 100);
+  ASSERT_TRUE(PointerMarks(id, {20, 20}, {13, 11}));
   ASSERT_EQ(sink_.Count(Recorded::kConfigure), 1);
-  EXPECT_EQ(sink_.events.back().surface, id);
-  EXPECT_EQ(sink_.events.back().content, Bounds(7, 9, 150, 120));
+  const Recorded& moved =
+      *std::find_if(sink_.events.begin(), sink_.events.end(),
+                    [](const Recorded& r) { return r.type == Recorded::kConfigure; });
+  EXPECT_EQ(moved.surface, id);
+  EXPECT_EQ(moved.content, Bounds(7, 9, 150, 120));
 }
 
 TEST_F(X11WindowTest, NoWindowManagerMeansNoFrames) {

@@ -197,8 +197,9 @@ bool X11Backend::WindowManagerChanged(BackendSink& sink) {
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
     if (s.hints.kind == SurfaceKind::Popup || !s.visible) continue;
-    // A manager that goes takes the requests to map our windows it had not carried out yet
-    // with it; asked again, the server or the next manager maps them.
+    // A map that went to the manager that has gone as a request is lost with it: a window
+    // shown but not mapped asks again, of the server itself or of the manager that took over.
+    // (Its state may read unmapped: the unmap of an earlier hiding can come after the showing.)
     if (s.mapState != MapState::Mapped) XMapWindow(display_, s.window);
     if (!managed && s.hints.maximized) {
       // Nobody keeps it maximised now: it fills the screen by itself.
