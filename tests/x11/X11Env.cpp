@@ -186,9 +186,9 @@ const std::vector<WindowManager>& WindowManagers() {
   static const std::vector<WindowManager> managers{
       {"openbox", "openbox", false, false, true, false, &OpenboxCommand},
       {"metacity", "metacity", false, false, false, false, &MetacityCommand},
-      {"i3", "i3", false, true, false, false, &I3Command},
+      {"i3", "i3", false, true, false, false, &I3Command, false},
       {"xfwm4", "xfwm4", true, false, false, false, &Xfwm4Command},
-      {"mutter", "mutter", true, false, true, true, &MutterCommand},
+      {"mutter", "mutter", true, false, true, true, &MutterCommand, false},
   };
   return managers;
 }

@@ -78,6 +78,9 @@ struct WindowManager {
   bool saysReady;        // its command makes a file in its folder once it manages windows
   bool composites;       // it shows windows through a compositor of its own
   std::vector<std::string> (*command)(const std::string& folder);
+  // It iconifies a tool window when asked (i3 has no icons; mutter keeps utility windows that
+  // belong to another window from being minimised).
+  bool iconifiesToolWindows = true;
 };
 
 const WindowManager& Openbox();

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <thread>
 
 #include "backend/DisplayScale.h"
 #include "backend/ScaledBackend.h"
 #include "backend/x11/X11BackendImpl.h"
+#include "backend/x11/XWait.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
 
@@ -59,6 +59,8 @@ constexpr unsigned long kBlue = 0x0000FF;
 // A pointer grab that another program holds is tried this often, this far apart.
 constexpr int kGrabAttempts = 10;
 constexpr auto kGrabRetryDelay = std::chrono::milliseconds(20);
+// How long a window manager is given to let go of a withdrawn window.
+constexpr int kReleaseTimeoutMs = 200;
 
 bool HasPixelsOf32Bits(Display* display, int depth) {
   int count = 0;
@@ -366,6 +368,7 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     if (s.hints.kind != SurfaceKind::Popup) {
       s.told = StateOf(s.hints);
       SetStateProperty(display_, atoms_, s.window, s.told);
+      PlaceForShowing(s);
     }
     ShowBackground(s, true);
     XMapWindow(display_, s.window);
@@ -381,6 +384,33 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     if (focusOnMap_ == surface) focusOnMap_ = 0;
   }
   Done();
+}
+
+// Where a manager leaves a withdrawn window differs: at its frame's corner (ICCCM), at its
+// content's place, or, killed, wherever the server's save-set puts it; and openbox reports a
+// withdrawn window's frame as none. Each showing starts from the window's own place, worked
+// out with the frame it had; a manager that never tells the frame is left to take the window
+// on where it is. A window still in the frame of its last showing is waited for, shortly:
+// placed there, it would be placed in that frame's coordinates.
+void X11Backend::PlaceForShowing(Surface& s) {
+  if (!HasWindowManager() || s.hints.maximized) return;
+  const FrameExtents e = FrameOf(s);
+  if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;
+  if (s.reparented) {
+    XEvent event;
+    const Window window = s.window;
+    bool released = WaitForEvent(
+        display_,
+        [&](const XEvent& x) {
+          return x.type == ReparentNotify && x.xreparent.window == window &&
+                 x.xreparent.parent == root_;
+        },
+        event, kReleaseTimeoutMs);
+    if (!released) return;
+    s.reparented = false;
+    s.frame = None;
+  }
+  PlaceWindow(s, s.content);
 }
 
 void X11Backend::Raise(SurfaceId surface) {
@@ -587,7 +617,9 @@ void X11Backend::GrabPointer(SurfaceId surface) {
   int result = GrabSuccess;
   for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(kGrabRetryDelay);
-    result = XGrabPointer(display_, s.window, True, kPointerEvents, GrabModeAsync,
+    // Not owner events: a press over any of our other windows is the drop-down's too, which
+    // closes it there as anywhere else outside it.
+    result = XGrabPointer(display_, s.window, False, kPointerEvents, GrabModeAsync,
                           GrabModeAsync, None, None, time);
     if (result == GrabSuccess) {
       grabbed_ = surface;
@@ -601,6 +633,8 @@ void X11Backend::GrabPointer(SurfaceId surface) {
                "works without holding it\n", programClass_.c_str(), result);
   Done();
 }
+
+bool X11Backend::Maximized(SurfaceId surface) { return Get(surface).hints.maximized; }
 
 void X11Backend::UngrabPointer() {
   XUngrabPointer(display_, CurrentTime);

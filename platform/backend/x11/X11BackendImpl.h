@@ -47,6 +47,7 @@ class X11Backend final : public Backend {
   std::string ClipboardText() override;
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  bool Maximized(SurfaceId surface) override;
   bool ShownSurfacesPainted() override;
 
  private:
@@ -64,6 +65,7 @@ class X11Backend final : public Backend {
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
     FrameExtents placedWith;  // the frame its place was worked out with
     WmState told;  // the _NET_WM_STATE the window manager was last given
+    bool seenMaximized = false;  // the window manager has shown it maximised since it came
   };
   // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog, and Normal
   // maximised, which loses its borders with many managers.
@@ -79,6 +81,7 @@ class X11Backend final : public Backend {
   FrameExtents FrameOf(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
+  void PlaceForShowing(Surface& s);
   Window TopLevelOf(Window window);
   void Activate(const Surface& s);
   void KeepLayers();
@@ -101,6 +104,10 @@ class X11Backend final : public Backend {
   std::optional<bool> WindowManagerEvent(const XEvent& event, BackendSink& sink);
   bool WindowManagerChanged(BackendSink& sink);
   bool SurfaceExtentsChanged(SurfaceId id, BackendSink& sink);
+  bool DeliverProperty(const XPropertyEvent& property, SurfaceId id, BackendSink& sink);
+  bool StateChanged(SurfaceId id, BackendSink& sink);
+  bool IconStateChanged(SurfaceId id, BackendSink& sink);
+  void BringBack(Surface& s);
   bool ProbeAnswered(int kind, BackendSink& sink);
   void NoteUserTime(Time time);
 
@@ -112,7 +119,8 @@ class X11Backend final : public Backend {
   // Whether the window is a child of the root and unmapped, as before a window manager frames it.
   bool AwaitsFrame(Window window);
   bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
-  void Mapped(SurfaceId id);
+  // Returns whether the sink heard of a new frame.
+  bool Mapped(SurfaceId id, BackendSink& sink);
   bool MoreMotionQueued(Window window);
 
   Display* display_;
@@ -137,6 +145,9 @@ class X11Backend final : public Backend {
   SurfaceId nextId_ = 1;
   SurfaceId grabbed_ = 0;
   SurfaceId focusOnMap_ = 0;
+  // The owner of a tool window the user iconified, brought back should the window manager
+  // iconify it too before the user's next input.
+  SurfaceId bringBack_ = 0;
   Window focusedWindow_ = None;
   Time lastEventTime_ = CurrentTime;
   Time userTime_ = CurrentTime;  // of the last key or button press

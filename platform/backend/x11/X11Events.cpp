@@ -71,7 +71,10 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
     XEvent event;
     XNextEvent(display_, &event);
     if (Time time = TimeOf(event); time != CurrentTime) lastEventTime_ = time;
-    if (event.type == KeyPress || event.type == ButtonPress) NoteUserTime(lastEventTime_);
+    if (event.type == KeyPress || event.type == ButtonPress) {
+      NoteUserTime(lastEventTime_);
+      bringBack_ = 0;
+    }
     delivered = Deliver(event, sink) || delivered;
   }
   // The pointer left one of our windows and entered none of the others along with it.
@@ -126,8 +129,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ConfigureNotify:
       return DeliverConfigure(event, id, sink);
     case MapNotify:
-      Mapped(id);
-      return false;
+      return Mapped(id, sink);
     case UnmapNotify:
       surfaces_.at(id).mapState = MapState::Unmapped;
       return false;
@@ -138,8 +140,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       surfaces_.at(id).frame = None;
       return false;
     case PropertyNotify:
-      if (event.xproperty.atom != atoms_.NET_FRAME_EXTENTS) return false;
-      return SurfaceExtentsChanged(id, sink);
+      return DeliverProperty(event.xproperty, id, sink);
     case ClientMessage:
       return DeliverClientMessage(event.xclient, id, sink);
     default:
@@ -209,6 +210,9 @@ bool X11Backend::DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink
   while (XCheckTypedWindowEvent(display_, window, ConfigureNotify, &newest)) {
   }
   Surface& s = surfaces_.at(id);
+  // A hidden window keeps the place the program gave it: what the manager does with it as it
+  // lets go of it (moves it to its frame's corner, or in the frame's coordinates) is no move.
+  if (!s.visible) return false;
   // Until a window manager has it in its frame, a window waits where the frame will go, not
   // where its content will be: the move is only our own request coming back. The server is
   // asked as it is now, since the events that were merged may have crossed a reparenting.
@@ -237,7 +241,7 @@ bool X11Backend::AwaitsFrame(Window window) {
          attributes.map_state == IsUnmapped;
 }
 
-void X11Backend::Mapped(SurfaceId id) {
+bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
   s.mapState = MapState::Mapped;
   s.presentedSinceMap = false;
@@ -246,11 +250,14 @@ void X11Backend::Mapped(SurfaceId id) {
     RequestKindExtents(true);
     RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
     s.told = StateOf(s.hints);
+    // A manager that maximises a window as it takes it on says so before it maps it.
+    if (s.hints.maximized) s.seenMaximized = ShownMaximized(display_, atoms_, s.window);
   }
   if (focusOnMap_ == id) {
     focusOnMap_ = 0;
     Activate(s);
   }
+  return s.hints.kind != SurfaceKind::Popup && SurfaceExtentsChanged(id, sink);
 }
 
 }  // namespace ui::x11
