@@ -173,7 +173,8 @@ bool X11Backend::Harmless(const XErrorEvent& error) {
   // A look at a window's present state (is it mapped, where is it) finds it destroyed by
   // another client; the caller takes the failed look as "not there".
   bool lookRace = error.error_code == BadWindow && (error.request_code == X_GetWindowAttributes ||
-                                                    error.request_code == X_QueryTree);
+                                                    error.request_code == X_QueryTree ||
+                                                    error.request_code == X_GetProperty);
   if (!focusRace && !stackRace && !lookRace) return false;
   const char* request = focusRace ? "focus" : stackRace ? "stacking" : "query";
   std::fprintf(stderr, "%s: the window system changed window 0x%lx before our %s request; "
@@ -366,6 +367,7 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   if (visible) {
     // A window manager drops the state of a withdrawn window; it starts afresh at each map.
     if (s.hints.kind != SurfaceKind::Popup) {
+      if (s.reparented && HasWindowManager()) AwaitRelease(s);
       s.told = StateOf(s.hints);
       SetStateProperty(display_, atoms_, s.window, s.told);
       PlaceForShowing(s);
@@ -386,30 +388,33 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   Done();
 }
 
-// Where a manager leaves a withdrawn window differs: at its frame's corner (ICCCM), at its
-// content's place, or, killed, wherever the server's save-set puts it; and openbox reports a
-// withdrawn window's frame as none. Each showing starts from the window's own place, worked
-// out with the frame it had; a manager that never tells the frame is left to take the window
-// on where it is. A window still in the frame of its last showing is waited for, shortly:
-// placed there, it would be placed in that frame's coordinates.
-void X11Backend::PlaceForShowing(Surface& s) {
-  if (!HasWindowManager() || s.hints.maximized) return;
-  const FrameExtents e = FrameOf(s);
-  if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;
-  if (s.reparented) {
-    XEvent event;
-    const Window window = s.window;
-    bool released = WaitForEvent(
-        display_,
-        [&](const XEvent& x) {
-          return x.type == ReparentNotify && x.xreparent.window == window &&
-                 x.xreparent.parent == root_;
-        },
-        event, kReleaseTimeoutMs);
-    if (!released) return;
+// A window withdrawn a moment ago may still be in the frame of its last showing: placed there,
+// it would be placed in that frame's coordinates, and the manager, as it lets go, drops the
+// state the window is given for its next showing. Its letting go is waited for, shortly.
+void X11Backend::AwaitRelease(Surface& s) {
+  XEvent event;
+  const Window window = s.window;
+  if (WaitForEvent(
+          display_,
+          [&](const XEvent& e) {
+            return e.type == ReparentNotify && e.xreparent.window == window &&
+                   e.xreparent.parent == root_;
+          },
+          event, kReleaseTimeoutMs)) {
     s.reparented = false;
     s.frame = None;
   }
+}
+
+// Where a manager leaves a withdrawn window differs: at its frame's corner (ICCCM), at its
+// content's place, or, killed, wherever the server's save-set puts it; and openbox reports a
+// withdrawn window's frame as none. Each showing starts from the window's own place, worked
+// out with the frame it had; a manager that never tells the frame (i3) is left to take the
+// window on where it is.
+void X11Backend::PlaceForShowing(Surface& s) {
+  if (!HasWindowManager() || s.hints.maximized || s.reparented) return;
+  const FrameExtents e = FrameOf(s);
+  if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;
   PlaceWindow(s, s.content);
 }
 

@@ -65,7 +65,6 @@ class X11Backend final : public Backend {
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
     FrameExtents placedWith;  // the frame its place was worked out with
     WmState told;  // the _NET_WM_STATE the window manager was last given
-    bool seenMaximized = false;  // the window manager has shown it maximised since it came
   };
   // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog, and Normal
   // maximised, which loses its borders with many managers.
@@ -81,6 +80,7 @@ class X11Backend final : public Backend {
   FrameExtents FrameOf(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
+  void AwaitRelease(Surface& s);
   void PlaceForShowing(Surface& s);
   Window TopLevelOf(Window window);
   void Activate(const Surface& s);

@@ -250,8 +250,6 @@ bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
     RequestKindExtents(true);
     RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
     s.told = StateOf(s.hints);
-    // A manager that maximises a window as it takes it on says so before it maps it.
-    if (s.hints.maximized) s.seenMaximized = ShownMaximized(display_, atoms_, s.window);
   }
   if (focusOnMap_ == id) {
     focusOnMap_ = 0;

@@ -87,7 +87,6 @@ void X11Backend::ForgetWindowManager() {
   }
   for (auto& [id, s] : surfaces_) {
     s.extents.reset();
-    s.seenMaximized = false;
   }
 }
 
@@ -273,17 +272,14 @@ bool X11Backend::DeliverProperty(const XPropertyEvent& property, SurfaceId id,
 // the place it is restored to, at its normal frame, and is maximised no more.
 bool X11Backend::StateChanged(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
-  if (!s.hints.maximized) return false;
-  if (ShownMaximized(display_, atoms_, s.window)) {
-    // In a frame, the state is the manager's, no longer the one we gave the window.
-    s.seenMaximized = s.seenMaximized || s.reparented;
+  // While the manager takes the window on (it maps it once it has it in its frame), the state
+  // it writes is not yet the user's doing.
+  if (!s.hints.maximized || !s.told.maximized || s.mapState != MapState::Mapped ||
+      !s.reparented || ShownMaximized(display_, atoms_, s.window)) {
     return false;
   }
-  // A manager that has not maximised it yet is still taking it on.
-  if (s.mapState != MapState::Mapped || !s.seenMaximized) return false;
   s.hints.maximized = false;
   s.told.maximized = false;
-  s.seenMaximized = false;
   s.extents.reset();  // the manager tells the normal frame in its own time
   if (!s.hints.restoredContent.IsEmpty()) {
     s.content = s.hints.restoredContent;
