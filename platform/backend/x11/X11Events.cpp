@@ -243,6 +243,12 @@ bool X11Backend::AwaitsFrame(Window window) {
 
 bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
+  // A window the program has hidden stays hidden: a manager that brings an owner back from
+  // its icon may bring back its transient windows with it, one withdrawn meanwhile too.
+  if (!s.visible) {
+    XWithdrawWindow(display_, s.window, screen_);
+    return false;
+  }
   s.mapState = MapState::Mapped;
   s.presentedSinceMap = false;
   // What changed while the window manager took the window on, it hears about now.
