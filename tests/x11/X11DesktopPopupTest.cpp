@@ -139,6 +139,8 @@ class X11DesktopFixture : public X11Test, public ::testing::WithParamInterface<D
     return ::testing::AssertionSuccess();
   }
 
+  void PopupsStayOffTheTaskBar();
+
   std::unique_ptr<TApplication> app_;
   std::vector<std::string> reports_;
   WindowId mainWindow_ = 0;
@@ -181,7 +183,7 @@ TEST_P(X11PopupShowingTest, PopupShowsAtItsOwnPlaceAndSizeAtEveryShowing) {
 
 // Tool windows of every toolkit ask to be left off the task bar and the pager; main windows
 // are on them.
-TEST_P(X11DesktopPopupTest, PopupsStayOffTheTaskBarAndThePager) {
+void X11DesktopFixture::PopupsStayOffTheTaskBar() {
   ShowMain();
   TForm* popup = MakePopup();
   WindowId window = 0;
@@ -189,8 +191,12 @@ TEST_P(X11DesktopPopupTest, PopupsStayOffTheTaskBarAndThePager) {
   // A manager keeps _NET_WM_STATE itself once it has the window; one that supports the states
   // keeps them in it.
   std::vector<std::string> supported = observer_->AtomNames(observer_->Root(), "_NET_SUPPORTED");
+  auto supports = [&](const char* state) { return Manager() == nullptr || Has(supported, state); };
+  if (!supports("_NET_WM_STATE_SKIP_TASKBAR") && !supports("_NET_WM_STATE_SKIP_PAGER")) {
+    GTEST_SKIP() << Manager()->name << " keeps neither state (it has no task bar or pager)";
+  }
   for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-    if (Manager() != nullptr && !Has(supported, state)) continue;
+    if (!supports(state)) continue;
     EXPECT_TRUE(LoopUntil([&] { return Has(States(window), state); })) << state;
     EXPECT_FALSE(Has(States(mainWindow_), state)) << state << " on the main window";
   }
@@ -198,10 +204,12 @@ TEST_P(X11DesktopPopupTest, PopupsStayOffTheTaskBarAndThePager) {
   popup->Hide();
   ASSERT_TRUE(LoopUntil([&] { return !observer_->Viewable(window); }));
   ASSERT_TRUE(ShowSettled(popup, &window));
-  if (Manager() == nullptr || Has(supported, "_NET_WM_STATE_SKIP_TASKBAR")) {
+  if (supports("_NET_WM_STATE_SKIP_TASKBAR")) {
     EXPECT_TRUE(LoopUntil([&] { return Has(States(window), "_NET_WM_STATE_SKIP_TASKBAR"); }));
   }
 }
+
+TEST_P(X11DesktopPopupTest, PopupsStayOffTheTaskBarAndThePager) { PopupsStayOffTheTaskBar(); }
 
 // The popup's minimise button (openbox shows one whatever the hints say) asks the manager to
 // iconify it, as WM_CHANGE_STATE does; openbox iconifies the main window with it. The popup is
@@ -346,6 +354,19 @@ std::string NameOf(const ::testing::TestParamInfo<Desktop>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Desktops, X11DesktopPopupTest,
                          ::testing::ValuesIn(EachManagerFromTheStart()), NameOf);
+// A task bar: on icewm, the popups would be entries of their own beside the main window's.
+class X11TaskBarTest : public X11DesktopFixture {};
+TEST_P(X11TaskBarTest, PopupsStayOffTheTaskBarAndThePager) { PopupsStayOffTheTaskBar(); }
+
+std::vector<Desktop> TaskBarDesktops() {
+  std::vector<Desktop> desktops;
+  for (const WindowManager& manager : TaskBarManagers()) {
+    desktops.push_back({&manager, Arrival::FromTheStart});
+  }
+  return desktops;
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, X11TaskBarTest, ::testing::ValuesIn(TaskBarDesktops()), NameOf);
 INSTANTIATE_TEST_SUITE_P(Desktops, X11PopupShowingTest,
                          ::testing::ValuesIn(EachManagerAndRestarted()), NameOf);
 

@@ -86,6 +86,8 @@ struct WindowManager {
 const WindowManager& Openbox();
 // Every window manager the desktop tests know, openbox first.
 const std::vector<WindowManager>& WindowManagers();
+// A window manager with a task bar of its own, for what shows on it.
+const std::vector<WindowManager>& TaskBarManagers();
 
 // When the window manager is there, relative to the program under test.
 enum class Arrival { FromTheStart, Never, AfterTheProgram, KilledAndRestarted };
