@@ -170,7 +170,11 @@ TEST_P(X11PopupShowingTest, PopupShowsAtItsOwnPlaceAndSizeAtEveryShowing) {
   for (int showing = 2; showing <= 25; ++showing) {
     SCOPED_TRACE("showing " + std::to_string(showing));
     popup->Hide();
-    ASSERT_TRUE(LoopUntil([&] { return !observer_->Viewable(window); }));
+    // As slowly as a user moves: the manager has let go of the window before it shows again.
+    ASSERT_TRUE(LoopUntil([&] {
+      return !observer_->Viewable(window) &&
+             (Manager() == nullptr || observer_->TopLevelOf(window) == window);
+    }));
     if (showing == 13 && GetParam().arrival == Arrival::KilledAndRestarted) {
       windowManager_.Kill();
       ASSERT_TRUE(StartWindowManager(windowManager_, *Manager())) << "no new manager";
@@ -193,7 +197,7 @@ void X11DesktopFixture::PopupsStayOffTheTaskBar() {
   std::vector<std::string> supported = observer_->AtomNames(observer_->Root(), "_NET_SUPPORTED");
   auto supports = [&](const char* state) { return Manager() == nullptr || Has(supported, state); };
   if (!supports("_NET_WM_STATE_SKIP_TASKBAR") && !supports("_NET_WM_STATE_SKIP_PAGER")) {
-    GTEST_SKIP() << Manager()->name << " keeps neither state (it has no task bar or pager)";
+    GTEST_SKIP() << Manager()->name << " keeps neither state (neither is in its _NET_SUPPORTED)";
   }
   for (const char* state : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
     if (!supports(state)) continue;
