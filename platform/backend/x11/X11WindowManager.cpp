@@ -85,9 +85,7 @@ void X11Backend::ForgetWindowManager() {
     if (probes_[kind].window != None) XDestroyWindow(display_, probes_[kind].window);
     probes_[kind] = {};
   }
-  for (auto& [id, s] : surfaces_) {
-    s.extents.reset();
-  }
+  for (auto& [id, s] : surfaces_) s.extents.reset();
 }
 
 // Asks what frame the manager gives each kind of window, on windows that are never shown. The
