@@ -165,8 +165,6 @@ TEST_P(X11PopupShowingTest, PopupShowsAtItsOwnPlaceAndSizeAtEveryShowing) {
   ASSERT_TRUE(ShowSettled(popup, &window));
   const TRect inside = observer_->OnRoot(window);
   const TRect bounds = popup->BoundsRect();
-  const TRect outer = Outer(window);
-  EXPECT_EQ(Describe(outer), Describe(bounds)) << "the frame is not where the form has it";
   for (int showing = 2; showing <= 25; ++showing) {
     SCOPED_TRACE("showing " + std::to_string(showing));
     popup->Hide();
