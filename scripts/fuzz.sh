@@ -5,7 +5,7 @@
 #   scripts/fuzz.sh            # every target, 60 s each
 #   scripts/fuzz.sh 600 rtf    # one target, ten minutes
 #
-# Targets: form_reader, rtf, picture. Seeds live in fuzz/corpus/<target>, inputs that once made
+# Targets: form_reader, rtf, picture, font_matches. Seeds live in fuzz/corpus/<target>, inputs that once made
 # a target fail in fuzz/regressions/<target>; both are replayed before fuzzing starts. What the
 # fuzzer learns goes to build-fuzz/corpus/<target>, outside the source tree. A crash leaves its
 # input in build-fuzz/ and ends the script with a non-zero status.
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(form_reader rtf picture)
+[ ${#targets[@]} -gt 0 ] || targets=(form_reader rtf picture font_matches)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBOARDAID_FUZZ=ON -DBOARDAID_TESTS=OFF >/dev/null

@@ -11,6 +11,7 @@ TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb xauth openbox xdotool
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
+  icewm  # a window manager with a task bar, for what the popups ask of it
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )

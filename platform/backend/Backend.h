@@ -117,6 +117,9 @@ class Backend {
   virtual SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) = 0;
   virtual void DestroySurface(SurfaceId surface) = 0;
   virtual void SetHints(SurfaceId surface, const SurfaceHints& hints) = 0;
+  // Whether the surface is maximised: as its hints say, until the window manager restores it
+  // at the user's wish. It is then reported as configured at its restored place.
+  virtual bool Maximized(SurfaceId surface) = 0;
   // Places the content area at screen coordinates.
   virtual void SetContent(SurfaceId surface, TRect content) = 0;
   virtual void Show(SurfaceId surface, bool visible) = 0;
@@ -147,7 +150,8 @@ class Backend {
   // may reach past the extents it reports, with a margin it does not draw to grab for
   // resizing. 0 when the pointer is on no frame of ours, or nothing frames our windows.
   virtual SurfaceId SurfaceFramingPointer() = 0;
-  // Keeps pointer events going to surface while a drop-down is open, wherever the pointer is.
+  // Keeps pointer events going to surface while a drop-down is open, wherever the pointer is,
+  // over the program's other surfaces too.
   // A grab that another program holds on to is given up after a short while: the drop-down
   // then works without it.
   virtual void GrabPointer(SurfaceId surface) = 0;

@@ -22,6 +22,7 @@ class ScaledBackend final : public Backend {
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
   void DestroySurface(SurfaceId surface) override { device_->DestroySurface(surface); }
   void SetHints(SurfaceId surface, const SurfaceHints& hints) override;
+  bool Maximized(SurfaceId surface) override { return device_->Maximized(surface); }
   void SetContent(SurfaceId surface, TRect content) override;
   void Show(SurfaceId surface, bool visible) override { device_->Show(surface, visible); }
   void Raise(SurfaceId surface) override { device_->Raise(surface); }

@@ -160,6 +160,11 @@ FrameExtents TCustomForm::Extents() const {
   return surface_ != 0 ? backend.SurfaceExtents(surface_) : backend.Extents(SurfaceKindForForm());
 }
 
+FrameExtents TCustomForm::KindExtents() const {
+  if (Application == nullptr || borderStyle_ == bsNone) return {};
+  return Application->GetBackend().Extents(SurfaceKindForForm());
+}
+
 TRect TCustomForm::ClientRect() const {
   FrameExtents e = Extents();
   return {0, 0, std::max(0, Width() - e.left - e.right),
@@ -253,8 +258,10 @@ SurfaceHints TCustomForm::Hints() const {
   h.modal = Application != nullptr && Application->ModalForm() == this;
   FrameExtents e = Extents();
   if (h.maximized && !restoredBounds_.IsEmpty()) {
+    // Restored, it has the frame of its kind again, not the maximised one it may have now.
+    const FrameExtents f = KindExtents();
     const TRect& r = restoredBounds_;
-    h.restoredContent = {r.Left + e.left, r.Top + e.top, r.Right - e.right, r.Bottom - e.bottom};
+    h.restoredContent = {r.Left + f.left, r.Top + f.top, r.Right - f.right, r.Bottom - f.bottom};
   }
   auto* self = const_cast<TCustomForm*>(this);
   h.minContentSize = {std::max(0, self->Constraints()->MinWidth() - e.left - e.right),
@@ -572,6 +579,10 @@ bool TCustomForm::PaintPending() {
 // The frame around the content may have changed with it, so the size the pixels were painted
 // at is what the new size is compared with.
 void TCustomForm::SurfaceConfigured(TRect content) {
+  // The user restored it through the window manager.
+  if (windowState_ == wsMaximized && !Application->GetBackend().Maximized(surface_)) {
+    windowState_ = wsNormal;
+  }
   FrameExtents e = Extents();
   TWinControl::SetBounds(content.Left - e.left, content.Top - e.top,
                          content.Width() + e.left + e.right,

@@ -68,6 +68,8 @@ class TCustomForm : public TWinControl {
   void Close();
   // Frame extents of this form's kind of window.
   FrameExtents Extents() const;
+  // The frame its kind of window gets when it is not maximised.
+  FrameExtents KindExtents() const;
   // The kind of window the form lives in; drop-downs answer Popup.
   virtual SurfaceKind SurfaceKindForForm() const;
   int MenuBarHeight() const;

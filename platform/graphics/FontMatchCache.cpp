@@ -1,12 +1,13 @@
 #include "graphics/FontMatchCache.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <system_error>
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kHeader = "boardaid font matches 1";
 // A kept file is a few hundred bytes; anything far larger is not ours.
-constexpr std::streamsize kMaxFileBytes = 64 * 1024;
+constexpr off_t kMaxFileBytes = 64 * 1024;
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -99,13 +100,33 @@ bool Writable(const FontRequest& request, const FontMatch& match) {
   return true;
 }
 
+// The file's bytes, none when it holds more than limit (it may grow while it is read).
+std::optional<std::string> ReadAtMost(int descriptor, off_t limit) {
+  std::string text(static_cast<size_t>(limit) + 1, '\0');
+  size_t length = 0;
+  while (length < text.size()) {
+    const ssize_t n = ::read(descriptor, text.data() + length, text.size() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return std::nullopt;
+    if (n == 0) break;
+    length += static_cast<size_t>(n);
+  }
+  if (length > static_cast<size_t>(limit)) return std::nullopt;
+  text.resize(length);
+  return text;
+}
+
+// Only a regular file of ours is read: a link is not followed, and a FIFO or a device put in
+// its place is neither waited on nor read.
 std::optional<std::string> ReadSmallFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text(static_cast<size_t>(kMaxFileBytes) + 1, '\0');
-  in.read(text.data(), kMaxFileBytes + 1);
-  if (in.gcount() > kMaxFileBytes) return std::nullopt;
-  text.resize(static_cast<size_t>(in.gcount()));
+  const int descriptor = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  struct stat info {};
+  std::optional<std::string> text;
+  if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxFileBytes) {
+    text = ReadAtMost(descriptor, kMaxFileBytes);
+  }
+  ::close(descriptor);
   return text;
 }
 

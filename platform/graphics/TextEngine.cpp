@@ -71,6 +71,25 @@ FontMatch AskFontconfig(const std::string& name, bool bold, bool italic) {
   return found;
 }
 
+// Whether FreeType can draw with a kept answer: the face at that index opens, and its first
+// and last glyphs load, which a font file cut short fails. The file may have changed since the
+// answer was kept, or the file of answers may be damaged; an answer that fails is not taken.
+bool FaceDraws(const FontMatch& match) {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return false;
+  FT_Face face = nullptr;
+  bool draws = FT_New_Face(library, match.file.c_str(), match.index, &face) == 0;
+  if (draws) {
+    const FT_Long last = std::max<FT_Long>(face->num_glyphs - 1, 0);
+    for (FT_Long glyph : {FT_Long{0}, last}) {
+      draws = draws && FT_Load_Glyph(face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE) == 0;
+    }
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return draws;
+}
+
 using MatchKey = std::tuple<std::string, bool, bool>;
 
 // A look-up the set-up makes, and where its answer or error goes.
@@ -171,10 +190,11 @@ class PendingSetUp {
   }
 
  private:
-  // The cache's answers, handed over at once, when it holds one for every request.
+  // The cache's answers, handed over at once, when it holds one for every request and FreeType
+  // draws with each; otherwise fontconfig is asked them all, and its answers mend the file.
   bool TakeKeptAnswers(SetUpWork& work) {
     auto kept = work.cache ? work.cache->Read(RequestsOf(work)) : std::nullopt;
-    if (!kept) return false;
+    if (!kept || !std::all_of(kept->begin(), kept->end(), FaceDraws)) return false;
     for (size_t i = 0; i < kept->size(); ++i) {
       work.asked[i].answer.set_value((*kept)[i]);
       // The check's own answers go to the file only.

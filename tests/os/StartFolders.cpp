@@ -86,9 +86,14 @@ bool TStartFolders::WaitForStartedPrograms() const {
   auto mentionsTree = [this](const fs::path& process) {
     std::error_code error;
     if (fs::read_symlink(process / "exe", error).string().rfind(root_ + "/", 0) == 0) return true;
-    std::ifstream in(process / "cmdline");
-    std::string command((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return command.find(root_) != std::string::npos;
+    // A process that ends while it is read fails the read (ESRCH): it runs nothing any more.
+    try {
+      std::ifstream in(process / "cmdline");
+      std::string command((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      return command.find(root_) != std::string::npos;
+    } catch (const std::ios_base::failure&) {
+      return false;
+    }
   };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
   for (;;) {

@@ -596,3 +596,20 @@ TEST_F(PageStartTest, FromTheHelpWindowToTheEndByKeyboardAlone) {
   EXPECT_TRUE(app_->Terminated());
   EXPECT_EQ(DrawnClock(*form_), "8X");
 }
+
+// A technician follows the description to the board: every jumper position it names is one
+// the combo box offers (and the drawing and the silkscreen show).
+TEST_F(PageTest, TheClockDescriptionNamesOnlyPositionsTheBoardHas) {
+  const std::string text = form_->ClockPanel->Lines()->Text();
+  const std::regex position(R"((\d+X) position)");
+  std::vector<std::string> named;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), position);
+       it != std::sregex_iterator(); ++it) {
+    named.push_back((*it)[1]);
+  }
+  EXPECT_EQ(named.size(), 2u) << text;
+  ui::TStrings* items = form_->ClockBox->Items();
+  for (const std::string& name : named) {
+    EXPECT_GE(items->IndexOf(name), 0) << "the text names the " << name << " position";
+  }
+}

@@ -79,6 +79,11 @@ std::vector<std::string> I3Command(const std::string& folder) {
   return {"i3", "-c", config};
 }
 
+// icewm keeps its settings under the home folder: a fresh one each time.
+std::vector<std::string> IcewmCommand(const std::string& folder) {
+  return {"env", "HOME=" + folder, "ICEWM_PRIVCFG=" + folder, "icewm"};
+}
+
 std::vector<std::string> Xfwm4Command(const std::string&) {
   return {"xfwm4", "--compositor=off", "--sm-client-disable"};
 }
@@ -186,9 +191,16 @@ const std::vector<WindowManager>& WindowManagers() {
   static const std::vector<WindowManager> managers{
       {"openbox", "openbox", false, false, true, false, &OpenboxCommand},
       {"metacity", "metacity", false, false, false, false, &MetacityCommand},
-      {"i3", "i3", false, true, false, false, &I3Command},
+      {"i3", "i3", false, true, false, false, &I3Command, false},
       {"xfwm4", "xfwm4", true, false, false, false, &Xfwm4Command},
-      {"mutter", "mutter", true, false, true, true, &MutterCommand},
+      {"mutter", "mutter", true, false, true, true, &MutterCommand, false},
+  };
+  return managers;
+}
+
+const std::vector<WindowManager>& TaskBarManagers() {
+  static const std::vector<WindowManager> managers{
+      {"icewm", "icewm", false, false, false, false, &IcewmCommand},
   };
   return managers;
 }

@@ -78,11 +78,16 @@ struct WindowManager {
   bool saysReady;        // its command makes a file in its folder once it manages windows
   bool composites;       // it shows windows through a compositor of its own
   std::vector<std::string> (*command)(const std::string& folder);
+  // It iconifies a tool window when asked (i3 has no icons; mutter keeps utility windows that
+  // belong to another window from being minimised).
+  bool iconifiesToolWindows = true;
 };
 
 const WindowManager& Openbox();
 // Every window manager the desktop tests know, openbox first.
 const std::vector<WindowManager>& WindowManagers();
+// A window manager with a task bar of its own, for what shows on it.
+const std::vector<WindowManager>& TaskBarManagers();
 
 // When the window manager is there, relative to the program under test.
 enum class Arrival { FromTheStart, Never, AfterTheProgram, KilledAndRestarted };

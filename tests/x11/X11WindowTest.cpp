@@ -90,7 +90,8 @@ TEST_F(X11WindowTest, ToolPopupAndStatesAreTold) {
   EXPECT_EQ(observer_->AtomNames(tool, "_NET_WM_WINDOW_TYPE"),
             std::vector<std::string>{"_NET_WM_WINDOW_TYPE_UTILITY"});
   EXPECT_EQ(observer_->AtomNames(tool, "_NET_WM_STATE"),
-            std::vector<std::string>{"_NET_WM_STATE_ABOVE"});
+            (std::vector<std::string>{"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR",
+                                      "_NET_WM_STATE_SKIP_PAGER"}));
   Window owner = 0;
   EXPECT_TRUE(XGetTransientForHint(observer_->Dpy(), tool, &owner));
   EXPECT_EQ(owner, main);

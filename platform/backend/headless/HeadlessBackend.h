@@ -85,6 +85,7 @@ class HeadlessBackend : public Backend {
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
   void DestroySurface(SurfaceId surface) override;
   void SetHints(SurfaceId surface, const SurfaceHints& hints) override;
+  bool Maximized(SurfaceId surface) override { return surfaces_.at(surface).hints.maximized; }
   void SetContent(SurfaceId surface, TRect content) override;
   void Show(SurfaceId surface, bool visible) override;
   void Raise(SurfaceId surface) override;

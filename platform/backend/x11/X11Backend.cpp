@@ -13,6 +13,7 @@
 #include "backend/ScaledBackend.h"
 #include "backend/StartupProbe.h"
 #include "backend/x11/X11BackendImpl.h"
+#include "backend/x11/XWait.h"
 #include "core/Exceptions.h"
 #include "graphics/Bitmap.h"
 
@@ -60,6 +61,8 @@ constexpr unsigned long kBlue = 0x0000FF;
 // A pointer grab that another program holds is tried this often, this far apart.
 constexpr int kGrabAttempts = 10;
 constexpr auto kGrabRetryDelay = std::chrono::milliseconds(20);
+// How long a window manager is given to let go of a withdrawn window.
+constexpr int kReleaseTimeoutMs = 200;
 
 bool HasPixelsOf32Bits(Display* display, int depth) {
   int count = 0;
@@ -174,7 +177,8 @@ bool X11Backend::Harmless(const XErrorEvent& error) {
   // A look at a window's present state (is it mapped, where is it) finds it destroyed by
   // another client; the caller takes the failed look as "not there".
   bool lookRace = error.error_code == BadWindow && (error.request_code == X_GetWindowAttributes ||
-                                                    error.request_code == X_QueryTree);
+                                                    error.request_code == X_QueryTree ||
+                                                    error.request_code == X_GetProperty);
   if (!focusRace && !stackRace && !lookRace) return false;
   const char* request = focusRace ? "focus" : stackRace ? "stacking" : "query";
   std::fprintf(stderr, "%s: the window system changed window 0x%lx before our %s request; "
@@ -265,6 +269,7 @@ void X11Backend::DestroySurface(SurfaceId surface) {
   }
   if (focusOnMap_ == surface) focusOnMap_ = 0;
   if (focusedWindow_ == it->second.window) focusedWindow_ = None;
+  if (lastFocusedWindow_ == it->second.window) lastFocusedWindow_ = None;
   shared_.Forget(it->second.window);
   XDestroyWindow(display_, it->second.window);
   byWindow_.erase(it->second.window);
@@ -367,8 +372,10 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   if (visible) {
     // A window manager drops the state of a withdrawn window; it starts afresh at each map.
     if (s.hints.kind != SurfaceKind::Popup) {
+      if (s.reparented && HasWindowManager()) AwaitRelease(s);
       s.told = StateOf(s.hints);
       SetStateProperty(display_, atoms_, s.window, s.told);
+      PlaceForShowing(s);
     }
     ShowBackground(s, true);
     XMapWindow(display_, s.window);
@@ -384,6 +391,36 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     if (focusOnMap_ == surface) focusOnMap_ = 0;
   }
   Done();
+}
+
+// A window withdrawn a moment ago may still be in the frame of its last showing: placed there,
+// it would be placed in that frame's coordinates, and the manager, as it lets go, drops the
+// state the window is given for its next showing. Its letting go is waited for, shortly.
+void X11Backend::AwaitRelease(Surface& s) {
+  XEvent event;
+  const Window window = s.window;
+  if (WaitForEvent(
+          display_,
+          [&](const XEvent& e) {
+            return e.type == ReparentNotify && e.xreparent.window == window &&
+                   e.xreparent.parent == root_;
+          },
+          event, kReleaseTimeoutMs)) {
+    s.reparented = false;
+    s.frame = None;
+  }
+}
+
+// Where a manager leaves a withdrawn window differs: at its frame's corner (ICCCM), at its
+// content's place, or, killed, wherever the server's save-set puts it; and openbox reports a
+// withdrawn window's frame as none. Each showing starts from the window's own place, worked
+// out with the frame it had; a manager that never tells the frame (i3) is left to take the
+// window on where it is.
+void X11Backend::PlaceForShowing(Surface& s) {
+  if (!HasWindowManager() || s.hints.maximized || s.reparented) return;
+  const FrameExtents e = FrameOf(s);
+  if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;
+  PlaceWindow(s, s.content);
 }
 
 void X11Backend::Raise(SurfaceId surface) {
@@ -436,6 +473,14 @@ void X11Backend::Focus(SurfaceId surface, EventTime time) {
   Done();
 }
 
+// A window just mapped in a window manager's frame is not viewable until the frame is mapped
+// too, and cannot take the focus before.
+bool X11Backend::Viewable(Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
 bool X11Backend::HoldsFocus() {
   auto found = byWindow_.find(focusedWindow_);
   return found != byWindow_.end() && surfaces_.at(found->second).mapState == MapState::Mapped;
@@ -450,7 +495,7 @@ void X11Backend::Activate(const Surface& s, EventTime time) {
     // ICCCM lets the client that has the focus hand it on itself. The window manager takes its
     // time, and keys typed meanwhile would go where the focus falls back to; it still hears of
     // the change.
-    if (HoldsFocus() && focusedWindow_ != s.window) {
+    if (HoldsFocus() && focusedWindow_ != s.window && Viewable(s.window)) {
       XSetInputFocus(display_, s.window, RevertToParent, userTime);
     }
     constexpr long kFromApplication = 1;
@@ -459,11 +504,7 @@ void X11Backend::Activate(const Surface& s, EventTime time) {
                         static_cast<long>(userTime), static_cast<long>(focusedWindow_));
     return;
   }
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display_, s.window, &attributes) ||
-      attributes.map_state != IsViewable) {
-    return;
-  }
+  if (!Viewable(s.window)) return;
   // Without a window manager nobody competes for the focus, and the server would drop a
   // request timed before the focus was last set with CurrentTime.
   XSetInputFocus(display_, s.window, RevertToParent, HasWindowManager() ? userTime : CurrentTime);
@@ -602,7 +643,9 @@ void X11Backend::GrabPointer(SurfaceId surface) {
   int result = GrabSuccess;
   for (int attempt = 0; attempt < kGrabAttempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(kGrabRetryDelay);
-    result = XGrabPointer(display_, s.window, True, kPointerEvents, GrabModeAsync,
+    // Not owner events: a press over any of our other windows is the drop-down's too, which
+    // closes it there as anywhere else outside it.
+    result = XGrabPointer(display_, s.window, False, kPointerEvents, GrabModeAsync,
                           GrabModeAsync, None, None, time);
     if (result == GrabSuccess) {
       grabbed_ = surface;
@@ -616,6 +659,8 @@ void X11Backend::GrabPointer(SurfaceId surface) {
                "works without holding it\n", programClass_.c_str(), result);
   Done();
 }
+
+bool X11Backend::Maximized(SurfaceId surface) { return Get(surface).hints.maximized; }
 
 void X11Backend::UngrabPointer() {
   XUngrabPointer(display_, CurrentTime);

@@ -47,6 +47,7 @@ class X11Backend final : public Backend {
   std::string ClipboardText() override;
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  bool Maximized(SurfaceId surface) override;
   // The start-up measurement's question (backend/StartupProbe.h).
   bool ShownSurfacesPainted();
 
@@ -80,10 +81,13 @@ class X11Backend final : public Backend {
   FrameExtents FrameOf(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
+  void AwaitRelease(Surface& s);
+  void PlaceForShowing(Surface& s);
   Window TopLevelOf(Window window);
   void Activate(const Surface& s, EventTime time);
   // Whether one of our windows that is on the screen has the keyboard focus.
   bool HoldsFocus();
+  bool Viewable(Window window);
   void KeepLayers();
   bool Harmless(const XErrorEvent& error);
   // Sends what is buffered and raises an X error that has come back.
@@ -104,6 +108,10 @@ class X11Backend final : public Backend {
   std::optional<bool> WindowManagerEvent(const XEvent& event, BackendSink& sink);
   bool WindowManagerChanged(BackendSink& sink);
   bool SurfaceExtentsChanged(SurfaceId id, BackendSink& sink);
+  bool DeliverProperty(const XPropertyEvent& property, SurfaceId id, BackendSink& sink);
+  bool StateChanged(SurfaceId id, BackendSink& sink);
+  bool IconStateChanged(SurfaceId id, BackendSink& sink);
+  void BringBack(Surface& s);
   bool ProbeAnswered(int kind, BackendSink& sink);
   void NoteUserTime(Time time);
 
@@ -115,7 +123,8 @@ class X11Backend final : public Backend {
   // Whether the window is a child of the root and unmapped, as before a window manager frames it.
   bool AwaitsFrame(Window window);
   bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
-  void Mapped(SurfaceId id);
+  // Returns whether the sink heard of a new frame.
+  bool Mapped(SurfaceId id, BackendSink& sink);
   void NoteEventTime(Time time);
   bool MoreMotionQueued(Window window);
 
@@ -142,7 +151,11 @@ class X11Backend final : public Backend {
   SurfaceId grabbed_ = 0;
   SurfaceId focusOnMap_ = 0;
   EventTime focusOnMapTime_ = 0;  // of the user's action that asked for it
-  Window focusedWindow_ = None;
+  // The owner of a tool window the user iconified, brought back should the window manager
+  // iconify it too before the user's next input.
+  SurfaceId bringBack_ = 0;
+  Window focusedWindow_ = None;  // ours with the keyboard focus now, or None
+  Window lastFocusedWindow_ = None;  // ours that had it last, kept when it goes elsewhere
   Time lastEventTime_ = CurrentTime;
   EventTime eventTime_ = 0;  // lastEventTime_, unwrapped
   Time userTime_ = CurrentTime;  // of the last key or button press

@@ -71,7 +71,10 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
     XEvent event;
     XNextEvent(display_, &event);
     if (Time time = TimeOf(event); time != CurrentTime) NoteEventTime(time);
-    if (event.type == KeyPress || event.type == ButtonPress) NoteUserTime(lastEventTime_);
+    if (event.type == KeyPress || event.type == ButtonPress) {
+      NoteUserTime(lastEventTime_);
+      bringBack_ = 0;
+    }
     delivered = Deliver(event, sink) || delivered;
   }
   // The pointer left one of our windows and entered none of the others along with it.
@@ -116,6 +119,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       }
       if (focus.type == FocusIn) {
         focusedWindow_ = focus.window;
+        lastFocusedWindow_ = focus.window;
       } else if (focusedWindow_ == focus.window) {
         focusedWindow_ = None;
       }
@@ -131,8 +135,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ConfigureNotify:
       return DeliverConfigure(event, id, sink);
     case MapNotify:
-      Mapped(id);
-      return false;
+      return Mapped(id, sink);
     case UnmapNotify:
       surfaces_.at(id).mapState = MapState::Unmapped;
       return false;
@@ -143,8 +146,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       surfaces_.at(id).frame = None;
       return false;
     case PropertyNotify:
-      if (event.xproperty.atom != atoms_.NET_FRAME_EXTENTS) return false;
-      return SurfaceExtentsChanged(id, sink);
+      return DeliverProperty(event.xproperty, id, sink);
     case ClientMessage:
       return DeliverClientMessage(event.xclient, id, sink);
     default:
@@ -228,6 +230,9 @@ bool X11Backend::DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink
   while (XCheckTypedWindowEvent(display_, window, ConfigureNotify, &newest)) {
   }
   Surface& s = surfaces_.at(id);
+  // A hidden window keeps the place the program gave it: what the manager does with it as it
+  // lets go of it (moves it to its frame's corner, or in the frame's coordinates) is no move.
+  if (!s.visible) return false;
   // Until a window manager has it in its frame, a window waits where the frame will go, not
   // where its content will be: the move is only our own request coming back. The server is
   // asked as it is now, since the events that were merged may have crossed a reparenting.
@@ -256,8 +261,14 @@ bool X11Backend::AwaitsFrame(Window window) {
          attributes.map_state == IsUnmapped;
 }
 
-void X11Backend::Mapped(SurfaceId id) {
+bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
+  // A window the program has hidden stays hidden: a manager that brings an owner back from
+  // its icon may bring back its transient windows with it, one withdrawn meanwhile too.
+  if (!s.visible) {
+    XWithdrawWindow(display_, s.window, screen_);
+    return false;
+  }
   s.mapState = MapState::Mapped;
   s.presentedSinceMap = false;
   // What changed while the window manager took the window on, it hears about now.
@@ -270,6 +281,7 @@ void X11Backend::Mapped(SurfaceId id) {
     focusOnMap_ = 0;
     Activate(s, focusOnMapTime_);
   }
+  return s.hints.kind != SurfaceKind::Popup && SurfaceExtentsChanged(id, sink);
 }
 
 }  // namespace ui::x11

@@ -38,6 +38,10 @@ std::optional<FrameExtents> ReadExtents(Display* display, Window window, Atom pr
                       static_cast<int>(items[1]), static_cast<int>(items[3])};
 }
 
+bool NoFrame(const FrameExtents& e) {
+  return e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0;
+}
+
 bool operator!=(const FrameExtents& a, const FrameExtents& b) {
   return a.left != b.left || a.top != b.top || a.right != b.right || a.bottom != b.bottom;
 }
@@ -238,13 +242,86 @@ bool X11Backend::ProbeAnswered(int kind, BackendSink& sink) {
 bool X11Backend::SurfaceExtentsChanged(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
   std::optional<FrameExtents> told = ReadExtents(display_, s.window, atoms_.NET_FRAME_EXTENTS);
-  // A manager that withdraws the window may take the property away; the frame it had is the
-  // best guess for the next showing.
-  if (!told || (s.extents && !(*s.extents != *told))) return false;
+  // A manager that withdraws the window may take the property away, or set it to no frame at
+  // all (openbox does, and that mark can still be there after the window is mapped again,
+  // even before its frame was first read); one that takes it on again tells the frame before
+  // the window is mapped, or Mapped looks again. Until then the frame it had, or its kind's,
+  // is the best guess.
+  if (!told) return false;
+  const FrameExtents kind = ExtentsAt(FrameIndexOf(s.hints));
+  const bool framed = !NoFrame(kind) || (s.extents && !NoFrame(*s.extents));
+  if ((NoFrame(*told) && framed) ||
+      (s.extents && (s.mapState != MapState::Mapped || !(*s.extents != *told)))) {
+    return false;
+  }
   s.extents = told;
   PlaceAgainIfFrameChanged(s);
   sink.Configured(id, s.content);
   return true;
+}
+
+bool X11Backend::DeliverProperty(const XPropertyEvent& property, SurfaceId id,
+                                 BackendSink& sink) {
+  if (surfaces_.at(id).hints.kind == SurfaceKind::Popup) return false;
+  if (property.atom == atoms_.NET_FRAME_EXTENTS) return SurfaceExtentsChanged(id, sink);
+  if (property.atom == atoms_.NET_WM_STATE) return StateChanged(id, sink);
+  if (property.atom == atoms_.WM_STATE) return IconStateChanged(id, sink);
+  return false;
+}
+
+// The user restored a maximised window through the window manager. Managers differ in where
+// they put it (openbox, given a window mapped maximised, runs it off the screen): it goes to
+// the place it is restored to, at its normal frame, and is maximised no more.
+bool X11Backend::StateChanged(SurfaceId id, BackendSink& sink) {
+  Surface& s = surfaces_.at(id);
+  // While the manager takes the window on (it maps it once it has it in its frame), the state
+  // it writes is not yet the user's doing.
+  if (!s.hints.maximized || !s.told.maximized || s.mapState != MapState::Mapped ||
+      !s.reparented || ShownMaximized(display_, atoms_, s.window)) {
+    return false;
+  }
+  s.hints.maximized = false;
+  s.told.maximized = false;
+  s.extents.reset();  // the manager tells the normal frame in its own time
+  if (!s.hints.restoredContent.IsEmpty()) {
+    s.content = s.hints.restoredContent;
+    PlaceWindow(s, s.content);
+  }
+  sink.Configured(id, s.content);
+  return true;
+}
+
+// A tool window the user iconified (a popup's minimise button, which some managers show
+// whatever the hints say) is put away, as its close box would: there is no task bar entry to
+// bring it back by. A manager that iconifies its owner along with it (openbox) would leave the
+// user without the program; when the tool window had the focus, the owner comes back.
+bool X11Backend::IconStateChanged(SurfaceId id, BackendSink& sink) {
+  Surface& s = surfaces_.at(id);
+  if (!s.visible || !Iconified(display_, atoms_, s.window)) return false;
+  if (s.hints.kind != SurfaceKind::Tool) {
+    if (bringBack_ == id) BringBack(s);
+    return false;
+  }
+  // The manager takes the focus away as it iconifies: whether the popup had it is kept.
+  if (lastFocusedWindow_ == s.window) {
+    bringBack_ = s.hints.transientFor;
+    auto owner = surfaces_.find(bringBack_);
+    if (owner != surfaces_.end() && owner->second.visible &&
+        Iconified(display_, atoms_, owner->second.window)) {
+      BringBack(owner->second);
+    }
+  }
+  sink.CloseRequested(id);
+  return true;
+}
+
+// An iconic window that its client maps is normal again (ICCCM); the request to activate it
+// brings it to the front and gives it the focus.
+void X11Backend::BringBack(Surface& s) {
+  bringBack_ = 0;
+  XMapWindow(display_, s.window);
+  s.mapState = MapState::Mapping;
+  focusOnMap_ = byWindow_.at(s.window);
 }
 
 // The user's last input, where window managers look for it before they let a window of ours

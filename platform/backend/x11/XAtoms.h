@@ -11,6 +11,7 @@ struct XAtoms {
   Atom WM_PROTOCOLS;
   Atom WM_DELETE_WINDOW;
   Atom WM_TAKE_FOCUS;
+  Atom WM_STATE;
   Atom WM_Sn;  // the selection the window manager of our screen owns
   Atom MANAGER;
   Atom MOTIF_WM_HINTS;
@@ -31,6 +32,8 @@ struct XAtoms {
   Atom NET_WM_STATE_MAXIMIZED_HORZ;
   Atom NET_WM_STATE_ABOVE;
   Atom NET_WM_STATE_MODAL;
+  Atom NET_WM_STATE_SKIP_TASKBAR;
+  Atom NET_WM_STATE_SKIP_PAGER;
   Atom NET_WM_PID;
   Atom NET_WM_ICON;
   Atom NET_WM_USER_TIME;

@@ -158,6 +158,7 @@ WmState StateOf(const SurfaceHints& hints) {
   state.maximized = hints.maximized;
   state.above = hints.stayOnTop;
   state.modal = hints.modal;
+  state.offTaskbar = hints.kind == SurfaceKind::Tool;
   return state;
 }
 
@@ -169,7 +170,24 @@ void SetStateProperty(Display* display, const XAtoms& atoms, Window window, WmSt
   }
   if (state.above) items.push_back(atoms.NET_WM_STATE_ABOVE);
   if (state.modal) items.push_back(atoms.NET_WM_STATE_MODAL);
+  if (state.offTaskbar) {
+    items.push_back(atoms.NET_WM_STATE_SKIP_TASKBAR);
+    items.push_back(atoms.NET_WM_STATE_SKIP_PAGER);
+  }
   SetAtoms(display, window, atoms.NET_WM_STATE, items);
+}
+
+bool ShownMaximized(Display* display, const XAtoms& atoms, Window window) {
+  std::vector<long> items = ReadLongs(display, window, atoms.NET_WM_STATE, XA_ATOM);
+  auto has = [&](Atom atom) {
+    return std::find(items.begin(), items.end(), static_cast<long>(atom)) != items.end();
+  };
+  return has(atoms.NET_WM_STATE_MAXIMIZED_VERT) && has(atoms.NET_WM_STATE_MAXIMIZED_HORZ);
+}
+
+bool Iconified(Display* display, const XAtoms& atoms, Window window) {
+  std::vector<long> items = ReadLongs(display, window, atoms.WM_STATE, atoms.WM_STATE);
+  return !items.empty() && items[0] == IconicState;
 }
 
 void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState told,
@@ -186,6 +204,11 @@ void RequestStateChange(Display* display, const XAtoms& atoms, Window window, Wm
   if (told.above != wanted.above) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.above ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_ABOVE), 0, kFromApplication);
+  }
+  if (told.offTaskbar != wanted.offTaskbar) {
+    SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.offTaskbar ? kAdd : kRemove,
+                        atom(atoms.NET_WM_STATE_SKIP_TASKBAR),
+                        atom(atoms.NET_WM_STATE_SKIP_PAGER), kFromApplication);
   }
   if (told.modal != wanted.modal) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.modal ? kAdd : kRemove,

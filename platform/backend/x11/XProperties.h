@@ -34,11 +34,16 @@ struct WmState {
   bool maximized = false;
   bool above = false;
   bool modal = false;
+  bool offTaskbar = false;  // left off the task bar and the pager, as tool windows are
   friend bool operator==(const WmState&, const WmState&) = default;
 };
 WmState StateOf(const SurfaceHints& hints);
 // For a window about to be mapped: the state the window manager starts it in.
 void SetStateProperty(Display* display, const XAtoms& atoms, Window window, WmState state);
+// Whether the window manager has the window maximised now, from its _NET_WM_STATE.
+bool ShownMaximized(Display* display, const XAtoms& atoms, Window window);
+// Whether the window manager has iconified the window (ICCCM's WM_STATE).
+bool Iconified(Display* display, const XAtoms& atoms, Window window);
 // For a mapped window: asks the window manager to change what differs from told.
 void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState told,
                         WmState wanted);
