@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
       return program.substr(0, program.find('.')) + "_" + DesktopName(std::get<1>(param.param));
     });
 
-// The rings by keyboard, under metacity: Tab to the photograph shows the mark round the First
+// The rings by keyboard: Tab to the photograph shows the mark round the First
 // ring, the arrows take it to the other ring and back, Enter opens the clock popup with the
 // focus in its combo box, Down sets 8X and moves the drawn cap, Escape comes back to the
 // photograph with the clock ring current, and F6 and Shift+F6 go between the main window and
@@ -499,22 +499,20 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Errors();
 }
 
-// Under openbox, now and then the F6 of a Shift+F6 typed right after the popup took the
-// keyboard never reaches the program (its connection gets the Shift press and nothing more),
-// whose cause is not known yet; metacity delivers every key.
-const WindowManager& Metacity() {
+const WindowManager& Manager(const char* name) {
   const auto& managers = WindowManagers();
   return *std::find_if(managers.begin(), managers.end(),
-                       [](const WindowManager& m) { return std::string(m.name) == "metacity"; });
+                       [&](const WindowManager& m) { return std::string(m.name) == name; });
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Metacity, X11RingsByKeyboardTest,
+    Desktops, X11RingsByKeyboardTest,
     ::testing::Combine(::testing::ValuesIn(kPrograms),
-                       ::testing::Values(Desktop{&Metacity(), Arrival::FromTheStart})),
+                       ::testing::Values(Desktop{&Manager("openbox"), Arrival::FromTheStart},
+                                         Desktop{&Manager("metacity"), Arrival::FromTheStart})),
     [](const auto& param) {
       std::string program = std::get<0>(param.param).program;
-      return program.substr(0, program.find('.'));
+      return program.substr(0, program.find('.')) + "_" + DesktopName(std::get<1>(param.param));
     });
 
 }  // namespace
