@@ -1,8 +1,29 @@
 #pragma once
-// The window system behind the forms. A backend only creates, places, shows and raises
-// top-level surfaces with their hints, presents their pixels, tells the screen size, the frame
-// extents and the time, and reports input through a BackendSink. Everything the programs rely
-// on (dispatch, crossing, focus, menus, timers, painting order) lives above it.
+// The window system behind the forms: the one seam that every backend (headless, X11)
+// implements. A backend creates, places, shows and raises top-level surfaces with their hints,
+// presents their pixels, answers a few questions, and reports what happens through a
+// BackendSink. Everything the programs rely on (dispatch, crossing, focus, menus, timers,
+// painting order) lives above it.
+//
+// The contract:
+// - One thread. Every call comes from the loop; the sink is called only from inside
+//   WaitEvents, never from another call.
+// - Logical pixels throughout (ScaledBackend turns them into device pixels). Content
+//   rectangles are in screen coordinates, local points in a surface's content.
+// - Input comes one event at a time, in the order the user gave it, each with the window
+//   system's own time. The core judges double clicks, focus reports and the user's time by
+//   those times, never by when it reads them.
+// - The first frame: a surface shown is filled with its hints' background colour until pixels
+//   are presented (ShowsBackgroundOnly); the core sends only what differs from it.
+// - Calls return at once, but for these, which may wait at most as long as said: WaitEvents
+//   (its timeout); the first question for a kind of frame (200 ms for the window manager's
+//   answer, asked once); showing a window withdrawn a moment ago (200 ms for the window
+//   manager to let go of it); Present (1 s for the previous put of pixels to be done);
+//   GrabPointer (about 200 ms while another program holds the pointer); ClipboardText (500 ms
+//   for the owner's answer). Questions about the present (ScreenSize, PointerPosition,
+//   SurfaceFramingPointer) may cost a round trip to the window system.
+// - A display that goes away throws EDisplayLost; a request the window system refuses comes
+//   back as an Exception from that call or from WaitEvents.
 
 #include <cstdint>
 #include <memory>
@@ -112,7 +133,7 @@ class Backend {
   // Device pixels per logical pixel each way. Everything a backend takes and reports is in
   // logical pixels, but for the pixels presented: a surface's bitmap holds Scale() x Scale()
   // of them for each logical pixel (backend/ScaledBackend.h).
-  virtual int Scale() const { return 1; }
+  virtual int Scale() const = 0;
 
   virtual SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) = 0;
   virtual void DestroySurface(SurfaceId surface) = 0;
@@ -130,11 +151,11 @@ class Backend {
   virtual void Focus(SurfaceId surface, EventTime time) = 0;
   // Whether pixels presented now would reach the screen: an X window shows nothing until the
   // window system has mapped it.
-  virtual bool Presentable(SurfaceId) { return true; }
+  virtual bool Presentable(SurfaceId surface) = 0;
   // Whether the surface is shown and nothing has been presented since: it shows its
   // background (or will, once the window system has put it on the screen) until something is.
   // This is all a backend does for the first frame; the forms do the rest.
-  virtual bool ShowsBackgroundOnly(SurfaceId) { return false; }
+  virtual bool ShowsBackgroundOnly(SurfaceId surface) = 0;
   // Copies the areas of pixels (the whole content) to the screen.
   virtual void Present(SurfaceId surface, const TBitmap& pixels,
                        const std::vector<TRect>& areas) = 0;

@@ -82,6 +82,7 @@ class HeadlessBackend : public Backend {
   bool Grabbed() const { return grab_ != 0; }
 
   // Backend.
+  int Scale() const override { return 1; }
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
   void DestroySurface(SurfaceId surface) override;
   void SetHints(SurfaceId surface, const SurfaceHints& hints) override;

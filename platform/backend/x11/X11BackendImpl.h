@@ -25,6 +25,7 @@ class X11Backend final : public Backend {
   X11Backend(Display* display, std::string programClass, std::vector<long> icon);
   ~X11Backend() override;
 
+  int Scale() const override { return 1; }
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
   void DestroySurface(SurfaceId surface) override;
   void SetHints(SurfaceId surface, const SurfaceHints& hints) override;
