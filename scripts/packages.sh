@@ -6,11 +6,13 @@ BUILD_PACKAGES=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
   libx11-dev libxext-dev
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev  # the Wayland backend
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb xauth openbox xdotool
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
+  sway grim wtype  # the Wayland tests: a headless compositor, its screenshots and keys
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )

@@ -154,15 +154,24 @@ void WaylandBackend::ApplyTopLevelHints(Surface& s, const SurfaceHints* old) {
 }
 
 SurfaceId WaylandBackend::PopupParent(const Surface& s) const {
-  // A grabbing popup opened from another one (a submenu) nests in it, the top-most.
   if (s.role == Role::GrabbingPopup) {
+    // A grabbing popup opened from another one (a submenu) nests in the top-most; one opened
+    // from a ring's popup (a drop-down list) nests in that popup, which it must cover: the
+    // compositor stacks popups of one parent as it likes.
     const Surface* top = nullptr;
+    const Surface* holder = nullptr;
+    const TPoint corner{s.content.Left, s.content.Top};
     for (const auto& [id, other] : surfaces_) {
-      if (id == s.id || other.popup == nullptr || other.role != Role::GrabbingPopup) continue;
-      if (top == nullptr || other.mappedAt > top->mappedAt) top = &other;
+      if (id == s.id || other.popup == nullptr) continue;
+      if (other.role == Role::GrabbingPopup) {
+        if (top == nullptr || other.mappedAt > top->mappedAt) top = &other;
+      } else if (other.content.Contains(corner) &&
+                 (holder == nullptr || other.mappedAt > holder->mappedAt)) {
+        holder = &other;
+      }
     }
     if (top != nullptr) return top->id;
-    // A grabbing popup may only lie on a top-level or another grabbing popup.
+    if (holder != nullptr) return holder->id;
     return TopLevelOf(s.hints.transientFor);
   }
   return s.hints.transientFor;
