@@ -387,7 +387,7 @@ bool Sway::Type(const std::vector<std::string>& arguments) const {
   return status == 0;
 }
 
-WaylandProgram::WaylandProgram(const Sway& sway, const std::string& path,
+WaylandProgram::WaylandProgram(const std::string& waylandDisplay, const std::string& path,
                                const std::vector<std::pair<std::string, std::string>>& environment) {
   int fds[2];
   if (pipe(fds) != 0) return;
@@ -396,7 +396,7 @@ WaylandProgram::WaylandProgram(const Sway& sway, const std::string& path,
     dup2(fds[1], STDERR_FILENO);
     close(fds[0]);
     unsetenv("DISPLAY");
-    setenv("WAYLAND_DISPLAY", sway.Display().c_str(), 1);
+    setenv("WAYLAND_DISPLAY", waylandDisplay.c_str(), 1);
     setenv("BOARDAID_BACKEND", "wayland", 1);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));

@@ -93,10 +93,10 @@ class Sway {
   std::vector<pid_t> helpers_;
 };
 
-// A program on the compositor, with its error output kept.
+// A program on the compositor whose socket is waylandDisplay, with its error output kept.
 class WaylandProgram {
  public:
-  WaylandProgram(const Sway& sway, const std::string& path,
+  WaylandProgram(const std::string& waylandDisplay, const std::string& path,
                  const std::vector<std::pair<std::string, std::string>>& environment = {});
   ~WaylandProgram();
   WaylandProgram(const WaylandProgram&) = delete;

@@ -71,7 +71,7 @@ class WaylandProgramTest : public ::testing::TestWithParam<std::tuple<ProgramCas
     ASSERT_TRUE(data.has_value());
     DecodeJpeg(Bytes(data->begin(), data->end()), photo_);
     program_ = std::make_unique<WaylandProgram>(
-        *sway_, std::string(BOARDAID_PROGRAM_DIR) + "/" + Program().program);
+        sway_->Display(), std::string(BOARDAID_PROGRAM_DIR) + "/" + Program().program);
   }
 
   const ProgramCase& Program() const { return std::get<0>(GetParam()); }
