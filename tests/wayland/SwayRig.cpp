@@ -379,6 +379,14 @@ bool Sway::Wheel(TPoint p, int notches) const {
   return status == 0;
 }
 
+bool Sway::Drag(TPoint from, TPoint to) const {
+  int status = 1;
+  Run({VIRTUAL_POINTER, std::to_string(size_.cx), std::to_string(size_.cy), "drag",
+       std::to_string(from.X), std::to_string(from.Y), std::to_string(to.X), std::to_string(to.Y)},
+      &status);
+  return status == 0;
+}
+
 bool Sway::Type(const std::vector<std::string>& arguments) const {
   std::vector<std::string> argv{"wtype"};
   argv.insert(argv.end(), arguments.begin(), arguments.end());

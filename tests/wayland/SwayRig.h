@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/Backend.h"
 #include "core/Types.h"
 
 namespace ui::test {
@@ -75,6 +76,8 @@ class Sway {
   bool MovePointer(TPoint p) const;
   bool Click(TPoint p) const;
   bool Wheel(TPoint p, int notches) const;
+  // Presses the left button at from, moves to to, and lets go there.
+  bool Drag(TPoint from, TPoint to) const;
   // wtype's arguments, as "-M alt s -m alt" or "-k Escape".
   bool Type(const std::vector<std::string>& arguments) const;
 

@@ -34,6 +34,8 @@ namespace ui::test {
 namespace {
 
 constexpr TSize kScreen{1280, 1024};  // in the layout's units, at every scale
+// The frame the backend draws around a ring's popup.
+constexpr FrameExtents kFrame{3, 19, 3, 3};
 
 struct ProgramCase {
   const char* program;
@@ -92,42 +94,48 @@ class WaylandProgramTest : public ::testing::TestWithParam<std::tuple<ProgramCas
   }
   bool Face(uint32_t pixel) const { return pixel == ColorToRGB(clBtnFace); }
 
-  // The block of button face over the main window's client area (below its menu bar) that
-  // a popup makes: the rows and columns where much of it lies, in layout units.
-  std::optional<TRect> PopupOnScreen() const {
+  // The block of one colour over the main window's client area (below its menu bar): the rows
+  // and columns where at least this much of it lies, in layout units.
+  std::optional<TRect> BlockOf(TColor color, int inRow = 40, int inColumn = 40) const {
     const Screenshot shot = Shot();
     if (shot.width == 0) return std::nullopt;
+    const uint32_t wanted = ColorToRGB(color);
     const TRect area{main_.Left, main_.Top + TMenuBar::kHeight, main_.Right, main_.Bottom};
     const int s = Scale();
     std::vector<int> rows(static_cast<size_t>(shot.height)), columns(static_cast<size_t>(shot.width));
     for (int y = area.Top * s; y < std::min(shot.height, area.Bottom * s); ++y) {
       for (int x = area.Left * s; x < std::min(shot.width, area.Right * s); ++x) {
-        if (Face(shot.At(x, y))) {
+        if (shot.At(x, y) == wanted) {
           ++rows[static_cast<size_t>(y)];
           ++columns[static_cast<size_t>(x)];
         }
       }
     }
-    const int dense = 40 * s;
-    auto first = [&](const std::vector<int>& counts) {
+    auto first = [&](const std::vector<int>& counts, int dense) {
       auto it = std::find_if(counts.begin(), counts.end(), [&](int n) { return n >= dense; });
       return it == counts.end() ? -1 : static_cast<int>(it - counts.begin());
     };
-    auto last = [&](const std::vector<int>& counts) {
+    auto last = [&](const std::vector<int>& counts, int dense) {
       auto it = std::find_if(counts.rbegin(), counts.rend(), [&](int n) { return n >= dense; });
       return it == counts.rend() ? -1 : static_cast<int>(counts.rend() - it);
     };
-    const int top = first(rows), left = first(columns);
+    const int top = first(rows, inRow * s), left = first(columns, inColumn * s);
     if (top < 0 || left < 0) return std::nullopt;
-    return TRect{left / s, top / s, last(columns) / s, last(rows) / s};
+    return TRect{left / s, top / s, last(columns, inColumn * s) / s, last(rows, inRow * s) / s};
   }
+  // A ring's popup: the caption of the frame the backend draws around it, and the button face
+  // below; where is its content, which starts just under the caption.
   bool PopupShown(TRect* where) const {
-    std::optional<TRect> found = PopupOnScreen();
-    if (!found || found->Width() < 150 || found->Height() < 100) return false;
-    *where = *found;
+    // The caption is a band a few pixels high: its columns hold little of its colour.
+    std::optional<TRect> caption = BlockOf(clActiveCaption, 40, 8);
+    std::optional<TRect> face = BlockOf(clBtnFace);
+    if (!caption || caption->Width() < 150 || !face || face->Bottom < caption->Bottom + 100) {
+      return false;
+    }
+    *where = {caption->Left, caption->Bottom + 1, caption->Right, face->Bottom - kFrame.bottom};
     return true;
   }
-  bool NoPopup() const { return !PopupOnScreen().has_value(); }
+  bool NoPopup() const { return !BlockOf(clActiveCaption, 40, 8).has_value(); }
 
   int MaroonInLeftThird(TRect rect) const {
     const Screenshot shot = Shot();
@@ -212,6 +220,12 @@ TEST_P(WaylandProgramTest, AsAUserMeetsIt) {
   TRect popup;
   ASSERT_TRUE(WaitUntil([&] { return PopupShown(&popup); }))
       << "Start did not open the Baud Multiplier popup" << Errors();
+  // It is moved by its caption.
+  const TPoint grip{popup.Left + 40, popup.Top - 8};
+  const TRect dropped = popup.Offset(-60, 30);
+  ASSERT_TRUE(sway_->Drag(grip, {grip.X - 60, grip.Y + 30}));
+  EXPECT_TRUE(WaitUntil([&] { return PopupShown(&popup) && popup == dropped; }))
+      << "dragged by its caption, it is at " << popup.Left << ", " << popup.Top << Errors();
 
   // Pick 8X in the combo box: the drawn cap moves onto the left pins.
   const TRect jumper = c.clockJumper.Offset(popup.Left, popup.Top);
@@ -244,12 +258,14 @@ TEST_P(WaylandProgramTest, AsAUserMeetsIt) {
   TRect term;
   ASSERT_TRUE(WaitUntil([&] { return PopupShown(&term); }))
       << "no popup over the termination ring" << Errors();
+  const TRect termOuter{term.Left - kFrame.left, term.Top - kFrame.top, term.Right + kFrame.right,
+                        term.Bottom + kFrame.bottom};
   TPoint ringSpot = termRing;
   for (int y = photo->Y + c.termRing.Bottom - 4; y > photo->Y + c.termRing.Top; --y) {
     ringSpot.Y = y;
-    if (!term.Contains(ringSpot)) break;
+    if (!termOuter.Contains(ringSpot)) break;
   }
-  ASSERT_FALSE(term.Contains(ringSpot)) << "the popup covers the whole ring";
+  ASSERT_FALSE(termOuter.Contains(ringSpot)) << "the popup covers the whole ring";
   sway_->Click(ringSpot);
 
   // Pinned, it stays open while the pointer works elsewhere in the main window; with the

@@ -234,6 +234,10 @@ void WaylandBackend::DestroySurface(SurfaceId surface) {
   s->buffers.reset();
   wl_surface_destroy(s->surface);
   if (pointerSurface_ == surface) pointerSurface_ = 0;
+  if (frameSurface_ == surface) frameSurface_ = 0;
+  if (entered_ == surface) entered_ = 0;
+  if (drag_.surface == surface) drag_ = {};
+  if (closePressed_ == surface) closePressed_ = 0;
   surfaces_.erase(surface);
   Flush();
 }
@@ -243,10 +247,19 @@ void WaylandBackend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
   const SurfaceHints old = s.hints;
   s.hints = hints;
   if (s.xdgSurface == nullptr) return;
-  if (RoleOf(hints) != s.role) {
+  if (RoleOf(hints) != s.role || hints.kind != old.kind) {
     Replace(s);
   } else if (s.toplevel != nullptr) {
     ApplyTopLevelHints(s, &old);
+  }
+  // Our frame shows the title.
+  if (hints.title != old.title && s.frameDrawn) {
+    s.frameDrawn = false;
+    if (s.presented) {
+      // Nothing of the program's pixels changed: only the frame is drawn and sent again.
+      std::vector<TRect> none;
+      Commit(s, Framed(s, s.framed, none), none);
+    }
   }
   Flush();
 }
@@ -306,20 +319,25 @@ void WaylandBackend::Present(SurfaceId surface, const TBitmap& pixels,
                              const std::vector<TRect>& areas) {
   Surface& s = Get(surface);
   if (!s.visible || !s.configured) return;
+  std::vector<TRect> cut;
+  for (const TRect& area : areas) {
+    const TRect r = area.Intersect({0, 0, pixels.Width(), pixels.Height()});
+    if (!r.IsEmpty()) cut.push_back(r);
+  }
+  if (!s.presented) cut = {{0, 0, pixels.Width(), pixels.Height()}};
+  const TBitmap& source = Framed(s, pixels, cut);
+  Commit(s, source, cut);
+}
+
+void WaylandBackend::Commit(Surface& s, const TBitmap& source, const std::vector<TRect>& areas) {
   if (s.buffers == nullptr) s.buffers = std::make_unique<ShmBuffers>(shm_);
   // Every buffer with the compositor: its release is on the way.
   while (!s.buffers->AnyFree()) {
     if (!ReadEvents(1000)) break;
   }
-  const TRect whole{0, 0, pixels.Width(), pixels.Height()};
-  std::vector<TRect> cut;
-  for (const TRect& area : areas) {
-    const TRect r = area.Intersect(whole);
-    if (!r.IsEmpty()) cut.push_back(r);
-  }
-  const bool first = !s.presented;
-  if (first) cut = {whole};
-  wl_buffer* buffer = s.buffers->Fill(pixels, cut);
+  std::vector<TRect> cut = areas;
+  if (!s.presented) cut = {{0, 0, source.Width(), source.Height()}};
+  wl_buffer* buffer = s.buffers->Fill(source, cut);
   if (buffer == nullptr) throw EDisplayLost("The Wayland compositor holds every buffer");
   wl_surface_attach(s.surface, buffer, 0, 0);
   if (compositorVersion_ >= WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) {

@@ -22,6 +22,7 @@
 #include "backend/wayland/ShmBuffers.h"
 #include "backend/wayland/WaylandClipboard.h"
 #include "backend/wayland/XkbKeyboard.h"
+#include "graphics/Bitmap.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -51,10 +52,10 @@ class WaylandBackend final : public Backend {
   void Present(SurfaceId surface, const TBitmap& pixels,
                const std::vector<TRect>& areas) override;
   TSize ScreenSize() override;
-  FrameExtents Extents(SurfaceKind) override { return {}; }
-  FrameExtents SurfaceExtents(SurfaceId) override { return {}; }
+  FrameExtents Extents(SurfaceKind kind) override;
+  FrameExtents SurfaceExtents(SurfaceId surface) override;
   TPoint PointerPosition() override;
-  SurfaceId SurfaceFramingPointer() override { return 0; }
+  SurfaceId SurfaceFramingPointer() override;
   void GrabPointer(SurfaceId) override {}
   void UngrabPointer() override {}
   void SetClipboardText(const std::string& text) override;
@@ -83,6 +84,8 @@ class WaylandBackend final : public Backend {
     TSize offered;            // the last top-level configure's size in units, 0 for ours
     TRect placed;             // the last popup configure, in units relative to the parent
     std::unique_ptr<ShmBuffers> buffers;
+    TBitmap framed;           // our frame with the program's pixels inside, where we draw one
+    bool frameDrawn = false;  // the frame in it is up to date
   };
   struct Output {
     wl_output* output = nullptr;
@@ -135,7 +138,20 @@ class WaylandBackend final : public Backend {
   SurfaceId SurfaceOf(wl_surface* surface) const;
   void SetCursor(uint32_t serial);
   TPoint DevicePoint(wl_fixed_t x, wl_fixed_t y) const;
-  void NotePointer(SurfaceId surface, TPoint local);
+  void PointerAt(SurfaceId surface, TPoint local);
+
+  // Our own frames (WaylandFrames.cpp).
+  bool DrawsFrame(SurfaceKind kind) const;
+  FrameExtents FrameOf(const Surface& s) const;
+  // The whole surface, frame and all, and the content within such a rectangle.
+  TRect Outer(const Surface& s) const;
+  TRect ContentIn(const Surface& s, const TRect& outer) const;
+  TSize LogicalSize(const TRect& device) const;
+  void FrameButton(bool down, uint32_t serial);
+  void EndDrag();
+  const TBitmap& Framed(Surface& s, const TBitmap& pixels, std::vector<TRect>& areas);
+  // Sends source's areas to the surface in a free buffer.
+  void Commit(Surface& s, const TBitmap& source, const std::vector<TRect>& areas);
 
   // Events (WaylandEvents.cpp).
   void Queue(std::function<void(BackendSink&)> event);
@@ -176,8 +192,16 @@ class WaylandBackend final : public Backend {
   std::deque<std::function<void(BackendSink&)>> events_;
 
   // The pointer as last seen: over which surface, where (device pixels in it).
-  SurfaceId pointerSurface_ = 0;
+  SurfaceId entered_ = 0;  // the surface the compositor says the pointer is in
+  SurfaceId pointerSurface_ = 0;  // whose content holds it
   TPoint pointerLocal_;
+  SurfaceId frameSurface_ = 0;  // whose frame of ours holds it
+  TPoint frameLocal_;           // where in that surface, frame and all
+  struct Drag {
+    SurfaceId surface = 0;  // a popup being moved by its caption
+    TPoint start;
+  } drag_;
+  SurfaceId closePressed_ = 0;  // a close box held down
   TPoint pointerScreen_{-1, -1};
   bool leavePending_ = false;
   bool motion_ = false;  // a move not yet queued

@@ -96,45 +96,65 @@ TPoint WaylandBackend::DevicePoint(wl_fixed_t x, wl_fixed_t y) const {
           static_cast<int>(std::floor(wl_fixed_to_double(y) * scale_))};
 }
 
-void WaylandBackend::NotePointer(SurfaceId surface, TPoint local) {
-  pointerSurface_ = surface;
-  pointerLocal_ = local;
-  const TRect& content = surfaces_.at(surface).content;
-  pointerScreen_ = {content.Left + local.X, content.Top + local.Y};
-  motion_ = true;
+// The pointer at local (device pixels, relative to the whole surface, frame and all): inside
+// the content the program hears of it; on our frame it is over none of the program's insides.
+void WaylandBackend::PointerAt(SurfaceId surface, TPoint local) {
+  const Surface& s = surfaces_.at(surface);
+  const TRect outer = Outer(s);
+  const FrameExtents f = FrameOf(s);
+  pointerScreen_ = {outer.Left + local.X, outer.Top + local.Y};
+  if (drag_.surface != 0) return;
+  const TPoint inContent{local.X - f.left, local.Y - f.top};
+  if (Bounds(0, 0, s.content.Width(), s.content.Height()).Contains(inContent)) {
+    frameSurface_ = 0;
+    pointerSurface_ = surface;
+    pointerLocal_ = inContent;
+    motion_ = true;
+    return;
+  }
+  frameLocal_ = local;
+  if (frameSurface_ == surface) return;
+  frameSurface_ = surface;
+  if (pointerSurface_ != 0) {
+    FlushMotion();
+    pointerSurface_ = 0;
+  }
+  Queue([](BackendSink& sink) { sink.PointerLeftSurfaces(); });
 }
 
 void WaylandBackend::PointerEntered(wl_surface* surface, uint32_t serial, wl_fixed_t x,
                                     wl_fixed_t y) {
   pointerSerial_ = serial;
   SetCursor(serial);
-  const SurfaceId id = SurfaceOf(surface);
-  if (id == 0) return;
+  entered_ = SurfaceOf(surface);
+  if (entered_ == 0) return;
   leavePending_ = false;
-  NotePointer(id, DevicePoint(x, y));
+  PointerAt(entered_, DevicePoint(x, y));
 }
 
 // Where the pointer went, nobody tells: it is taken to be just past the edge of the surface
 // nearest to where it was last seen, so that the program finds it outside.
 void WaylandBackend::PointerLeft(wl_surface* surface) {
   const SurfaceId id = SurfaceOf(surface);
-  if (id == 0 || id != pointerSurface_) return;
+  if (id == 0 || id != entered_) return;
+  entered_ = 0;
   FlushMotion();
-  const TRect& content = surfaces_.at(id).content;
+  const TRect outer = Outer(surfaces_.at(id));
   const TPoint p = pointerScreen_;
-  const int toLeft = p.X - content.Left, toRight = content.Right - 1 - p.X;
-  const int toTop = p.Y - content.Top, toBottom = content.Bottom - 1 - p.Y;
+  const int toLeft = p.X - outer.Left, toRight = outer.Right - 1 - p.X;
+  const int toTop = p.Y - outer.Top, toBottom = outer.Bottom - 1 - p.Y;
   const int nearest = std::min({toLeft, toRight, toTop, toBottom});
   if (nearest == toLeft) {
-    pointerScreen_.X = content.Left - 1;
+    pointerScreen_.X = outer.Left - 1;
   } else if (nearest == toRight) {
-    pointerScreen_.X = content.Right;
+    pointerScreen_.X = outer.Right;
   } else if (nearest == toTop) {
-    pointerScreen_.Y = content.Top - 1;
+    pointerScreen_.Y = outer.Top - 1;
   } else {
-    pointerScreen_.Y = content.Bottom;
+    pointerScreen_.Y = outer.Bottom;
   }
   pointerSurface_ = 0;
+  frameSurface_ = 0;
   leavePending_ = true;
   // Without pointer frames, an entry into another of ours would have come first.
   if (wl_pointer_get_version(pointer_) < WL_POINTER_FRAME_SINCE_VERSION) PointerFrame();
@@ -142,7 +162,7 @@ void WaylandBackend::PointerLeft(wl_surface* surface) {
 
 void WaylandBackend::PointerMotion(uint32_t time, wl_fixed_t x, wl_fixed_t y) {
   lastEventTime_ = time;
-  if (pointerSurface_ != 0) NotePointer(pointerSurface_, DevicePoint(x, y));
+  if (entered_ != 0) PointerAt(entered_, DevicePoint(x, y));
 }
 
 void WaylandBackend::PointerButton(uint32_t serial, uint32_t time, uint32_t button,
@@ -151,7 +171,12 @@ void WaylandBackend::PointerButton(uint32_t serial, uint32_t time, uint32_t butt
   const bool down = state == WL_POINTER_BUTTON_STATE_PRESSED;
   if (down) lastSerial_ = serial;
   const std::optional<MouseButton> which = ButtonOf(button);
-  if (!which || pointerSurface_ == 0) return;
+  if (!which) return;
+  if (drag_.surface != 0 || frameSurface_ != 0) {
+    if (*which == MouseButton::Left) FrameButton(down, serial);
+    return;
+  }
+  if (pointerSurface_ == 0) return;
   const SurfaceId id = pointerSurface_;
   const TPoint local = pointerLocal_;
   const InputState modifiers = xkb_.State();

@@ -119,7 +119,9 @@ void WaylandBackend::MakeTopLevel(Surface& s) {
   if (decorations_ != nullptr) {
     s.decoration = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, s.toplevel);
     zxdg_toplevel_decoration_v1_set_mode(s.decoration,
-                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+                                         DrawsFrame(s.hints.kind)
+                                             ? ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE
+                                             : ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
 }
 
@@ -133,15 +135,16 @@ void WaylandBackend::ApplyTopLevelHints(Surface& s, const SurfaceHints* old) {
     Surface* parent = Find(now.transientFor);
     xdg_toplevel_set_parent(s.toplevel, parent != nullptr ? parent->toplevel : nullptr);
   }
+  const FrameExtents f = FrameOf(s);
   if (!now.resizable) {
-    const int width = Units(s.content.Width());
-    const int height = Units(s.content.Height());
+    const int width = Units(s.content.Width() + f.left + f.right);
+    const int height = Units(s.content.Height() + f.top + f.bottom);
     xdg_toplevel_set_min_size(s.toplevel, width, height);
     xdg_toplevel_set_max_size(s.toplevel, width, height);
   } else if (old == nullptr || now.minContentSize != old->minContentSize || !old->resizable) {
     const TSize& min = now.minContentSize;
-    xdg_toplevel_set_min_size(s.toplevel, min.cx > 0 ? Units(min.cx) : 0,
-                              min.cy > 0 ? Units(min.cy) : 0);
+    xdg_toplevel_set_min_size(s.toplevel, min.cx > 0 ? Units(min.cx + f.left + f.right) : 0,
+                              min.cy > 0 ? Units(min.cy + f.top + f.bottom) : 0);
     xdg_toplevel_set_max_size(s.toplevel, 0, 0);
   }
   if (old == nullptr ? now.maximized : now.maximized != old->maximized) {
@@ -178,7 +181,7 @@ SurfaceId WaylandBackend::PopupParent(const Surface& s) const {
 }
 
 xdg_positioner* WaylandBackend::PositionerFor(const Surface& s, const Surface& parent) {
-  const Positioner place = PlacePopup(parent.content, s.content, scale_);
+  const Positioner place = PlacePopup(Outer(parent), Outer(s), scale_);
   xdg_positioner* positioner = xdg_wm_base_create_positioner(wmBase_);
   xdg_positioner_set_size(positioner, place.size.cx, place.size.cy);
   xdg_positioner_set_anchor_rect(positioner, place.anchor.Left, place.anchor.Top,
@@ -233,11 +236,15 @@ void WaylandBackend::PopupDismissed(Surface& s) {
 void WaylandBackend::SurfaceConfigured(Surface& s) {
   TRect content = s.content;
   if (s.toplevel != nullptr) {
-    const int width = s.offered.cx > 0 ? s.offered.cx * scale_ : content.Width();
-    const int height = s.offered.cy > 0 ? s.offered.cy * scale_ : content.Height();
+    // The size offered is the whole window's, our frame included.
+    const FrameExtents f = FrameOf(s);
+    const int width =
+        s.offered.cx > 0 ? s.offered.cx * scale_ - f.left - f.right : content.Width();
+    const int height =
+        s.offered.cy > 0 ? s.offered.cy * scale_ - f.top - f.bottom : content.Height();
     content = Bounds(content.Left, content.Top, width, height);
   } else if (Surface* parent = Find(s.parent)) {
-    content = PlacedPopup(parent->content, s.placed, scale_);
+    content = ContentIn(s, PlacedPopup(Outer(*parent), s.placed, scale_));
   }
   const SurfaceId id = s.id;
   const bool resized =

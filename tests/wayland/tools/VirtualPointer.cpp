@@ -2,6 +2,7 @@
 //   wl-virtual-pointer WIDTH HEIGHT move X Y
 //   wl-virtual-pointer WIDTH HEIGHT click X Y
 //   wl-virtual-pointer WIDTH HEIGHT wheel X Y NOTCHES
+//   wl-virtual-pointer WIDTH HEIGHT drag X Y X2 Y2
 //   wl-virtual-pointer WIDTH HEIGHT hold X Y
 // X and Y are in the compositor's layout of WIDTH x HEIGHT. Ends once the compositor has taken
 // the events; a non-zero status says why not. hold keeps its pointer until it is ended: while
@@ -32,8 +33,8 @@ void Global(void*, wl_registry* registry, uint32_t name, const char* interface, 
 }
 
 int Usage() {
-  std::fputs("usage: wl-virtual-pointer WIDTH HEIGHT move|click|hold X Y, or wheel X Y NOTCHES\n",
-             stderr);
+  std::fputs("usage: wl-virtual-pointer WIDTH HEIGHT move|click|hold X Y, wheel X Y NOTCHES, or "
+             "drag X Y X2 Y2\n", stderr);
   return 2;
 }
 
@@ -46,8 +47,9 @@ int main(int argc, char** argv) {
   const std::string action = argv[3];
   const uint32_t x = static_cast<uint32_t>(std::atoi(argv[4]));
   const uint32_t y = static_cast<uint32_t>(std::atoi(argv[5]));
-  if (action == "wheel" && argc < 7) return Usage();
-  if (action != "move" && action != "click" && action != "wheel" && action != "hold") {
+  if ((action == "wheel" && argc < 7) || (action == "drag" && argc < 8)) return Usage();
+  if (action != "move" && action != "click" && action != "wheel" && action != "drag" &&
+      action != "hold") {
     return Usage();
   }
 
@@ -74,6 +76,18 @@ int main(int argc, char** argv) {
   if (action == "click") {
     zwlr_virtual_pointer_v1_button(pointer, ++time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
     zwlr_virtual_pointer_v1_frame(pointer);
+    zwlr_virtual_pointer_v1_button(pointer, ++time, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+  } else if (action == "drag") {
+    const uint32_t x2 = static_cast<uint32_t>(std::atoi(argv[6]));
+    const uint32_t y2 = static_cast<uint32_t>(std::atoi(argv[7]));
+    zwlr_virtual_pointer_v1_button(pointer, ++time, BTN_LEFT, WL_POINTER_BUTTON_STATE_PRESSED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    // The press reaches the client before the move does, as a hand gives them.
+    wl_display_roundtrip(display);
+    zwlr_virtual_pointer_v1_motion_absolute(pointer, ++time, x2, y2, width, height);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
     zwlr_virtual_pointer_v1_button(pointer, ++time, BTN_LEFT, WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer);
   } else if (action == "wheel") {
