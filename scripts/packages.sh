@@ -13,6 +13,7 @@ TEST_PACKAGES=(
   libxtst-dev xvfb xauth openbox xdotool
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
   sway grim wtype wl-clipboard  # the Wayland tests: a headless compositor, its screenshots, keys, another client's clipboard
+  libsystemd-dev  # keys on mutter through its D-Bus remote-desktop session (sd-bus)
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )
