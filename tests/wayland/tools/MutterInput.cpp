@@ -27,7 +27,7 @@ std::string Failure(const sd_bus_error& error, int code) {
 }
 
 std::string Key(sd_bus* bus, const std::string& session, uint32_t keysym, bool pressed) {
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // as SD_BUS_ERROR_NULL, whose compound literal is not C++
   const int r = sd_bus_call_method(bus, kService, session.c_str(), kSessionInterface,
                                    "NotifyKeyboardKeysym", &error, nullptr, "ub", keysym,
                                    pressed ? 1 : 0);
@@ -44,7 +44,7 @@ int main() {
     std::puts("error: no session bus");
     return 1;
   }
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};  // as SD_BUS_ERROR_NULL, whose compound literal is not C++
   sd_bus_message* reply = nullptr;
   int r = sd_bus_call_method(bus, kService, "/org/gnome/Mutter/RemoteDesktop",
                              "org.gnome.Mutter.RemoteDesktop", "CreateSession", &error, &reply,
