@@ -194,7 +194,10 @@ Sway::Sway(TSize size, int scale) : size_(size), scale_(scale) {
   const std::string config = folder_ + "/config";
   std::ofstream(config) << "output HEADLESS-1 resolution " << size.cx * scale << "x"
                         << size.cy * scale << " scale " << scale << "\n"
-                        << "xwayland disable\n";
+                        << "xwayland disable\n"
+                        // As GNOME and KDE do: a window activated with the user's input
+                        // gets the keyboard, rather than only a mark.
+                        << "focus_on_window_activation focus\n";
   chmod(config.c_str(), 0644);
   const int log = open((folder_ + "/log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_ = fork();

@@ -24,6 +24,7 @@ namespace {
 const std::string kText = "Gr\xC3\xBC\xC3\x9F\x65 \xE2\x9C\x93";  // "Grüße ✓"
 
 struct Input {
+  SurfaceId focus = 0;  // the surface last reported focused
   std::vector<std::pair<TPoint, bool>> buttons;  // where, and whether pressed
   std::vector<int> wheel;                        // vertical notches
   std::string typed;                             // characters, and Enter as '\n'
@@ -47,7 +48,10 @@ class Sink final : public BackendSink {
     if (key == Key::Character) input_.typed += character;
     if (key == Key::Enter) input_.typed += '\n';
   }
-  void FocusChanged(SurfaceId, bool focused) override { input_.focused = focused; }
+  void FocusChanged(SurfaceId surface, bool focused) override {
+    input_.focused = focused;
+    if (focused) input_.focus = surface;
+  }
   void CloseRequested(SurfaceId) override {}
   void Exposed(SurfaceId, TRect) override { input_.exposed = true; }
   void Configured(SurfaceId, TRect content) override { input_.content = content; }
@@ -177,6 +181,24 @@ TEST_F(WaylandBackendTest, KeysArriveAsTyped) {
   ASSERT_TRUE(Pump([&] { return input_.typed.find('\n') != std::string::npos; }))
       << "typed so far: " << input_.typed;
   EXPECT_EQ(input_.typed, kText + "\n");
+}
+
+// The compositor gives the keyboard to a new window; the program takes it back for the first
+// one with an activation token made from the user's last click.
+TEST_F(WaylandBackendTest, TheFocusGoesWhereTheProgramAsks) {
+  ASSERT_TRUE(ClickInside({10, 10}));
+  SurfaceHints hints;
+  hints.title = "Second";
+  const SurfaceId second = backend_->CreateSurface(hints, Bounds(0, 0, 200, 100));
+  backend_->Show(second, true);
+  TBitmap pixels;
+  pixels.Reallocate(200, 100);
+  ASSERT_TRUE(Pump([&] { return backend_->Presentable(second); }));
+  backend_->Present(second, pixels, {Bounds(0, 0, 200, 100)});
+  ASSERT_TRUE(Pump([&] { return input_.focus == second; })) << "the new window has no focus";
+  backend_->Focus(surface_);
+  EXPECT_TRUE(Pump([&] { return input_.focus == surface_; }))
+      << "the first window did not get the focus back";
 }
 
 TEST_F(WaylandBackendTest, TheClipboardGoesBothWays) {

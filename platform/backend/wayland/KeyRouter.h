@@ -38,6 +38,9 @@ class KeyRouter {
 
   // Where a key the compositor sends now goes; 0 for none of ours.
   SurfaceId KeyTarget() const;
+  // The top-level the compositor's keyboard focus is in, through a grabbing popup of it; 0
+  // for none of ours.
+  SurfaceId KeyboardTop() const;
 
  private:
   struct Entry {
@@ -46,8 +49,6 @@ class KeyRouter {
     bool shown = false;
   };
   SurfaceId TopOf(SurfaceId surface) const;
-  // The top-level the compositor's keyboard focus is in, through a grabbing popup of it.
-  SurfaceId KeyboardTop() const;
   // What in top gets the keys: the popup the program routed them to, or top itself.
   SurfaceId TargetIn(SurfaceId top) const;
   bool GrabbingPopupShown() const;

@@ -105,6 +105,8 @@ void WaylandBackend::Disconnect() {
   if (dataDeviceManager_ != nullptr) wl_data_device_manager_destroy(dataDeviceManager_);
   for (Output& o : outputs_) wl_output_destroy(o.output);
   if (decorations_ != nullptr) zxdg_decoration_manager_v1_destroy(decorations_);
+  if (activationToken_ != nullptr) xdg_activation_token_v1_destroy(activationToken_);
+  if (activation_ != nullptr) xdg_activation_v1_destroy(activation_);
   if (wmBase_ != nullptr) xdg_wm_base_destroy(wmBase_);
   if (shm_ != nullptr) wl_shm_destroy(shm_);
   if (compositor_ != nullptr) wl_compositor_destroy(compositor_);
@@ -133,6 +135,9 @@ void WaylandBackend::Global(void* data, wl_registry* registry, uint32_t name,
   } else if (kind == zxdg_decoration_manager_v1_interface.name) {
     self->decorations_ = Bind<zxdg_decoration_manager_v1>(
         registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+  } else if (kind == xdg_activation_v1_interface.name) {
+    self->activation_ =
+        Bind<xdg_activation_v1>(registry, name, &xdg_activation_v1_interface, version, 1);
   } else if (kind == wl_seat_interface.name && self->seat_ == nullptr) {
     // One seat is the user's; a second one (a test's virtual devices) is not ours to follow.
     static const wl_seat_listener listener = {
@@ -306,8 +311,12 @@ void WaylandBackend::Show(SurfaceId surface, bool visible) {
 void WaylandBackend::Raise(SurfaceId) {}
 
 void WaylandBackend::Focus(SurfaceId surface) {
-  if (Find(surface) == nullptr) return;
+  const Surface* s = Find(surface);
+  if (s == nullptr) return;
   QueueFocus(router_.FocusRequested(surface));
+  // Another top-level of ours has the keyboard: only the compositor can move it.
+  const SurfaceId top = router_.KeyboardTop();
+  if (s->toplevel != nullptr && top != 0 && top != surface) RequestActivation(*s);
 }
 
 bool WaylandBackend::Presentable(SurfaceId surface) {

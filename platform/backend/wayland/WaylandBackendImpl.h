@@ -23,6 +23,7 @@
 #include "backend/wayland/WaylandClipboard.h"
 #include "backend/wayland/XkbKeyboard.h"
 #include "graphics/Bitmap.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -135,6 +136,9 @@ class WaylandBackend final : public Backend {
   void KeyboardKey(uint32_t serial, uint32_t time, uint32_t key, uint32_t state);
   void DeliverKey(uint32_t key);
   void QueueFocus(const FocusReports& reports);
+  // Asks the compositor to give s the keyboard, on the strength of the user's last input.
+  void RequestActivation(const Surface& s);
+  void ActivationTokenDone(const char* token);
   SurfaceId SurfaceOf(wl_surface* surface) const;
   void SetCursor(uint32_t serial);
   TPoint DevicePoint(wl_fixed_t x, wl_fixed_t y) const;
@@ -172,6 +176,9 @@ class WaylandBackend final : public Backend {
   xdg_wm_base* wmBase_ = nullptr;
   uint32_t wmBaseVersion_ = 0;
   zxdg_decoration_manager_v1* decorations_ = nullptr;
+  xdg_activation_v1* activation_ = nullptr;
+  xdg_activation_token_v1* activationToken_ = nullptr;  // asked for, not yet given
+  SurfaceId activationTarget_ = 0;
   wl_seat* seat_ = nullptr;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;

@@ -265,3 +265,35 @@ void WaylandBackend::SurfaceConfigured(Surface& s) {
 }
 
 }  // namespace ui::wl
+
+namespace ui::wl {
+
+// The token names the surface that has the keyboard and the user's last input in it, which a
+// compositor that prevents focus stealing asks for. The latest request stands.
+void WaylandBackend::RequestActivation(const Surface& s) {
+  const Surface* from = Find(router_.KeyboardTop());
+  if (activation_ == nullptr || seat_ == nullptr || from == nullptr || lastSerial_ == 0) return;
+  static const xdg_activation_token_v1_listener listener = {
+      .done = [](void* data, xdg_activation_token_v1*, const char* name) {
+        static_cast<WaylandBackend*>(data)->ActivationTokenDone(name);
+      }};
+  if (activationToken_ != nullptr) xdg_activation_token_v1_destroy(activationToken_);
+  activationToken_ = xdg_activation_v1_get_activation_token(activation_);
+  activationTarget_ = s.id;
+  xdg_activation_token_v1_add_listener(activationToken_, &listener, this);
+  xdg_activation_token_v1_set_serial(activationToken_, lastSerial_, seat_);
+  xdg_activation_token_v1_set_surface(activationToken_, from->surface);
+  xdg_activation_token_v1_set_app_id(activationToken_, programClass_.c_str());
+  xdg_activation_token_v1_commit(activationToken_);
+}
+
+void WaylandBackend::ActivationTokenDone(const char* token) {
+  if (const Surface* target = Find(activationTarget_); target != nullptr && target->visible) {
+    xdg_activation_v1_activate(activation_, token, target->surface);
+  }
+  xdg_activation_token_v1_destroy(activationToken_);
+  activationToken_ = nullptr;
+  activationTarget_ = 0;
+}
+
+}  // namespace ui::wl
