@@ -33,13 +33,15 @@ namespace ui::wl {
 
 class WaylandBackend final : public Backend {
  public:
-  // Takes over display, which must be connected; scale is device pixels per surface unit.
-  // Throws EDisplayLost when the compositor lacks what we need.
+  // Takes over display, which must be connected. Throws EDisplayLost when the compositor lacks
+  // what we need.
   WaylandBackend(wl_display* display, std::string programClass);
   ~WaylandBackend() override;
 
   // The largest scale of the compositor's outputs, once the globals are known.
   int OutputScale() const;
+  // Device pixels per surface unit: what the logical-pixel layer above multiplies by. Set once,
+  // before the first surface.
   void SetScale(int scale) { scale_ = scale; }
 
   SurfaceId CreateSurface(const SurfaceHints& hints, TRect content) override;
@@ -216,8 +218,8 @@ class WaylandBackend final : public Backend {
   double axisValue_[2] = {0, 0};  // and the continuous amount, for wheels that send no notches
   double axisRemainder_[2] = {0, 0};  // of that amount, short of a notch
   uint32_t lastSerial_ = 0;  // of the user's last press or key, for grabs and the clipboard
-  uint32_t pointerSerial_ = 0;  // of the pointer's last entry, for the cursor
-  uint32_t lastEventTime_ = 0;  // the compositor's time of the last input
+  // The compositor's time of the last input, for the sink's calls once they carry times.
+  uint32_t lastEventTime_ = 0;
 };
 
 }  // namespace ui::wl

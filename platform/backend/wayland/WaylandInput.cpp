@@ -124,7 +124,6 @@ void WaylandBackend::PointerAt(SurfaceId surface, TPoint local) {
 
 void WaylandBackend::PointerEntered(wl_surface* surface, uint32_t serial, wl_fixed_t x,
                                     wl_fixed_t y) {
-  pointerSerial_ = serial;
   SetCursor(serial);
   entered_ = SurfaceOf(surface);
   if (entered_ == 0) return;
