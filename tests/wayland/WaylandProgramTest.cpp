@@ -304,5 +304,55 @@ INSTANTIATE_TEST_SUITE_P(
              std::to_string(std::get<1>(param.param));
     });
 
+// A compositor that goes away ends the program, with one line saying so and no crash on the
+// way out.
+TEST(WaylandCompositorLossTest, ALostCompositorEndsTheProgramWithOneLine) {
+  if (std::string missing = MissingTools(); !missing.empty()) GTEST_SKIP() << missing;
+  auto sway = std::make_unique<Sway>(kScreen, 1);
+  ASSERT_TRUE(sway->Started()) << "sway did not start: " << sway->Log();
+  WaylandProgram program(sway->Display(), std::string(BOARDAID_PROGRAM_DIR) + "/BoardAidFull.exe");
+  ASSERT_TRUE(WaitUntil([&] { return sway->Window("Instructions for Settings utility").has_value(); }))
+      << "the program did not come up; " << program.ErrorOutput();
+  sway.reset();
+  std::optional<int> status = program.WaitForEnd(5000);
+  ASSERT_TRUE(status.has_value()) << "the program did not end";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
+  // Why, in the system's words (a broken pipe, a reset connection), in one line.
+  const std::string errors = program.ErrorOutput();
+  EXPECT_EQ(errors.rfind("BoardAidFull: The connection to the Wayland compositor was lost (", 0), 0u)
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// The selector on sway: a double click on the upper photograph starts the full-height board's
+// settings program, natively too, and the selector ends.
+class WaylandSelectorTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(WaylandSelectorTest, ADoubleClickOnTheUpperPhotographStartsItsSettingsProgram) {
+  if (std::string missing = MissingTools(); !missing.empty()) GTEST_SKIP() << missing;
+  Sway sway(kScreen, GetParam());
+  ASSERT_TRUE(sway.Started()) << "sway did not start: " << sway.Log();
+  WaylandProgram selector(sway.Display(), std::string(BOARDAID_PROGRAM_DIR) + "/BoardAidPick.exe");
+  std::optional<SwayWindow> window;
+  ASSERT_TRUE(WaitUntil([&] { return (window = sway.Window("Setup Selector")).has_value(); }))
+      << "the selector's window did not appear; " << selector.ErrorOutput();
+  const TPoint upper{window->content.Left + 3 + 343 / 2, window->content.Top + 3 + 202 / 2};
+  // The first click may come before the selector has painted: it counts all the same.
+  sway.Click(upper);
+  sway.Click(upper);
+  std::optional<int> status = selector.WaitForEnd(10000);
+  ASSERT_TRUE(status.has_value()) << "the selector did not end; " << selector.ErrorOutput();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  std::optional<SwayWindow> settings;
+  ASSERT_TRUE(WaitUntil([&] { return (settings = sway.Window("Setup")).has_value(); }))
+      << "no window of the settings program";
+  EXPECT_EQ(settings->appId, "BoardAidFull");
+  EXPECT_EQ(settings->outer, Bounds(0, 0, kScreen.cx, kScreen.cy));
+  // The settings program runs on, in the session the selector left; sway's end ends it.
+}
+
+INSTANTIATE_TEST_SUITE_P(Sway, WaylandSelectorTest, ::testing::Values(1, 2),
+                         [](const auto& param) { return "Scale" + std::to_string(param.param); });
+
 }  // namespace
 }  // namespace ui::test

@@ -244,7 +244,8 @@ void WaylandBackend::DestroySurface(SurfaceId surface) {
   if (drag_.surface == surface) drag_ = {};
   if (closePressed_ == surface) closePressed_ = 0;
   surfaces_.erase(surface);
-  Flush();
+  // Forms destroy their surfaces as the program ends, also when the compositor has gone.
+  wl_display_flush(display_);
 }
 
 void WaylandBackend::SetHints(SurfaceId surface, const SurfaceHints& hints) {

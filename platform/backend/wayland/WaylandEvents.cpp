@@ -66,10 +66,14 @@ bool WaylandBackend::WaitEvents(BackendSink& sink, int timeoutMs) {
 
 bool WaylandBackend::ReadEvents(int timeoutMs) {
   while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
-  // A full socket is sent on the next pass; anything else is a lost connection.
-  if (wl_display_flush(display_) < 0 && errno != EAGAIN) {
+  // A full socket is sent on the next pass. A compositor that has gone (EPIPE) may have left
+  // its last words, an error among them, to be read below; anything else is the end.
+  if (wl_display_flush(display_) < 0 && errno != EAGAIN && errno != EPIPE) {
+    const int error = errno;
     wl_display_cancel_read(display_);
     ThrowIfLost();
+    throw EDisplayLost("The connection to the Wayland compositor was lost (" +
+                       std::string(std::strerror(error)) + ")");
   }
   pollfd p{wl_display_get_fd(display_), POLLIN, 0};
   const int ready = poll(&p, 1, timeoutMs);

@@ -12,6 +12,7 @@
 #include <linux/input-event-codes.h>
 #include <wayland-client.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,7 +71,10 @@ int main(int argc, char** argv) {
   }
   zwlr_virtual_pointer_v1* pointer =
       zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, nullptr);
-  uint32_t time = 0;
+  // Event times on the monotonic clock in milliseconds, as input devices give them.
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  uint32_t time = static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
   zwlr_virtual_pointer_v1_motion_absolute(pointer, time, x, y, width, height);
   zwlr_virtual_pointer_v1_frame(pointer);
   if (action == "click") {
