@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <string>
 
 #include "SwayRig.h"
@@ -32,7 +31,9 @@ TEST(BackendChoiceTest, NoCompositorLeavesX11ToTryWithOneLine) {
               1)
         << errors;
     EXPECT_EQ(Count(errors, "Cannot open the X display (DISPLAY is not set)"), 1) << errors;
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << errors;
+    // Nothing else of ours; a sanitizer build's own report may follow.
+    EXPECT_EQ(errors.rfind("BoardAidFull: Cannot connect", 0), 0u) << errors;
+    EXPECT_EQ(Count(errors, "\nBoardAidFull: "), 1) << errors;
   }
 }
 

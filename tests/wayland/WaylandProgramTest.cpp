@@ -54,6 +54,18 @@ const ProgramCase kPrograms[] = {
 
 void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
 
+// How many lines of text begin with prefix.
+int LinesOf(const std::string& text, const std::string& prefix) {
+  int n = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (text.compare(at, prefix.size(), prefix) == 0) ++n;
+    const size_t end = text.find('\n', at);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return n;
+}
+
 int Distance(uint32_t a, uint32_t b) {
   int most = 0;
   for (int shift : {0, 8, 16}) {
@@ -317,11 +329,12 @@ TEST(WaylandCompositorLossTest, ALostCompositorEndsTheProgramWithOneLine) {
   std::optional<int> status = program.WaitForEnd(5000);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
-  // Why, in the system's words (a broken pipe, a reset connection), in one line.
+  // Why, in the system's words (a broken pipe, a reset connection), in one line; a sanitizer
+  // build's own report may follow it.
   const std::string errors = program.ErrorOutput();
   EXPECT_EQ(errors.rfind("BoardAidFull: The connection to the Wayland compositor was lost (", 0), 0u)
       << errors;
-  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  EXPECT_EQ(LinesOf(errors, "BoardAidFull: "), 1) << errors;
 }
 
 // The selector on sway: a double click on the upper photograph starts the full-height board's
