@@ -371,9 +371,6 @@ bool WaylandBackend::ShownSurfacesPainted() {
   for (const auto& [id, s] : surfaces_) {
     if (!s.visible) continue;
     if (!s.configured || !s.presented) return false;
-    // A maximised window is finished at the size the compositor gives it, which a tiling
-    // compositor gives only once the window is on the screen.
-    if (s.toplevel != nullptr && s.hints.maximized && s.offered.cx <= 0) return false;
     any = true;
   }
   // The compositor has taken what was committed once it answers.

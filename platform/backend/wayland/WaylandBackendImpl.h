@@ -84,6 +84,7 @@ class WaylandBackend final : public Backend {
     uint64_t mappedAt = 0;  // the order of showing
     bool configured = false;  // the compositor's first configure of this showing is acked
     bool presented = false;   // pixels committed since it was shown
+    bool mappedForSize = false;  // mapped with one pixel, to be given its maximised size
     TSize offered;            // the last top-level configure's size in units, 0 for ours
     TRect placed;             // the last popup configure, in units relative to the parent
     std::unique_ptr<ShmBuffers> buffers;
@@ -120,6 +121,7 @@ class WaylandBackend final : public Backend {
   void ApplyTopLevelHints(Surface& s, const SurfaceHints* old);
   SurfaceId TopLevelOf(SurfaceId surface) const;
   void SurfaceConfigured(Surface& s);
+  void MapWithOnePixel(Surface& s);
   void PopupDismissed(Surface& s);
   void Replace(Surface& s);
 

@@ -28,6 +28,7 @@ void WaylandBackend::Map(Surface& s) {
       }};
   s.role = RoleOf(s.hints);
   s.configured = false;
+  s.mappedForSize = false;
   s.presented = false;
   s.offered = {};
   s.xdgSurface = xdg_wm_base_get_xdg_surface(wmBase_, s.surface);
@@ -219,6 +220,19 @@ void WaylandBackend::MakePopup(Surface& s) {
   }
 }
 
+void WaylandBackend::MapWithOnePixel(Surface& s) {
+  TBitmap pixel;
+  pixel.Reallocate(1, 1);
+  const uint32_t bbggrr = s.hints.background;
+  uint8_t* bgrx = pixel.ScanLine(0);
+  bgrx[0] = static_cast<uint8_t>(bbggrr >> 16);
+  bgrx[1] = static_cast<uint8_t>(bbggrr >> 8);
+  bgrx[2] = static_cast<uint8_t>(bbggrr);
+  Commit(s, pixel, {{0, 0, 1, 1}});
+  // What the program presents later is all new.
+  s.presented = false;
+}
+
 // The compositor closed a popup: a click elsewhere, as on X11, reaches the drop-down as a
 // press outside it; a ring's popup is asked to close.
 void WaylandBackend::PopupDismissed(Surface& s) {
@@ -253,7 +267,14 @@ void WaylandBackend::SurfaceConfigured(Surface& s) {
     s.content = content;
     Queue([id, content](BackendSink& sink) { sink.Configured(id, content); });
   }
-  if (!s.configured) {
+  if (!s.configured && !s.mappedForSize && s.toplevel != nullptr && s.hints.maximized &&
+      s.offered.cx <= 0) {
+    // A tiling compositor sizes a maximised window only once it is mapped: one pixel of its
+    // colour maps it, and the program paints once, at the size that follows. Should none
+    // follow, the next configure shows the window at the program's size.
+    MapWithOnePixel(s);
+    s.mappedForSize = true;
+  } else if (!s.configured) {
     s.configured = true;
     // Nothing is on the screen yet: the program sends all of its pixels.
     const TRect whole{0, 0, content.Width(), content.Height()};

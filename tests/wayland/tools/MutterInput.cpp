@@ -36,12 +36,50 @@ std::string Key(sd_bus* bus, const std::string& session, uint32_t keysym, bool p
   return answer;
 }
 
+int NameOwnerChanged(sd_bus_message* message, void* owned, sd_bus_error*) {
+  const char* name = nullptr;
+  const char* before = nullptr;
+  const char* after = nullptr;
+  if (sd_bus_message_read(message, "sss", &name, &before, &after) >= 0 &&
+      std::string(name) == kService && *after != '\0') {
+    *static_cast<bool*>(owned) = true;
+  }
+  return 0;
+}
+
+// Mutter's Wayland socket comes before its D-Bus services: waits, on the bus's own signal, for
+// the remote-desktop service to be there. False when the bus fails or ten seconds pass.
+bool AwaitService(sd_bus* bus) {
+  bool owned = false;
+  if (sd_bus_match_signal(bus, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus", "NameOwnerChanged", NameOwnerChanged,
+                          &owned) < 0) {
+    return false;
+  }
+  sd_bus_error error{};
+  owned = sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", "GetNameOwner", &error, nullptr, "s",
+                             kService) >= 0;
+  sd_bus_error_free(&error);
+  constexpr uint64_t kWaitUs = 10'000'000;
+  while (!owned) {
+    const int r = sd_bus_process(bus, nullptr);
+    if (r < 0) return false;
+    if (r == 0 && sd_bus_wait(bus, kWaitUs) <= 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main() {
   sd_bus* bus = nullptr;
   if (sd_bus_open_user(&bus) < 0) {
     std::puts("error: no session bus");
+    return 1;
+  }
+  if (!AwaitService(bus)) {
+    std::puts("error: mutter's remote-desktop service did not come");
     return 1;
   }
   sd_bus_error error{};  // as SD_BUS_ERROR_NULL, whose compound literal is not C++
