@@ -7,6 +7,7 @@
 #   scripts/bench.sh startup      # only start-up
 #   scripts/bench.sh interaction  # only interaction
 #   scripts/bench.sh highdensity  # only start-up on a 3840x2160 screen, at scale 1 and 2
+#   scripts/bench.sh wayland      # only start-up on a headless sway, natively on Wayland
 #
 # Micro benchmarks (Google Benchmark, bench/*Bench.cpp): ring rendering of the three
 # appearances on a 337x25 and a 17x213 highlight in pixels per second, and a jumper paint.
@@ -57,6 +58,38 @@ programs=(
   "BoardAidPick=$build/bin/BoardAidPick.exe"
   "UiDemo=$build/bin/UiDemo"
 )
+
+# On Wayland the yardstick is bench/WaylandReferenceViewer.cpp, the same photograph maximised
+# under a menu strip with libwayland-client alone, interleaved with the programs on one private
+# sway (headless, as an unprivileged user when run as root: sway refuses root).
+if [ "$what" = wayland ]; then
+  folder=$(mktemp -d)
+  chmod 755 "$folder"
+  mkdir -m 700 "$folder/run"
+  as_compositor=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody:nogroup "$folder/run"
+    as_compositor=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  fi
+  printf 'output HEADLESS-1 resolution 1280x1024\nxwayland disable\n' >"$folder/config"
+  chmod 644 "$folder/config"
+  "${as_compositor[@]}" env -i PATH=/usr/bin:/bin HOME="$folder" XDG_RUNTIME_DIR="$folder/run" \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
+    sway -c "$folder/config" >/dev/null 2>&1 &
+  sway=$!
+  trap 'kill $sway 2>/dev/null || true; rm -rf "$folder" "$cache"' EXIT
+  for _ in $(seq 50); do ls "$folder/run"/wayland-* >/dev/null 2>&1 && break; sleep 0.1; done
+  socket=$(ls "$folder/run"/wayland-* | grep -v '\.lock$' | head -n 1)
+  export WAYLAND_DISPLAY=$socket
+  unset DISPLAY
+  echo "== Start-up on a headless sway ($(uptime))"
+  "$build/bench/startup_bench" --runs 11 --idle 10 \
+    "reference-wayland=$build/bench/wayland_reference_viewer assets/photos/full-board.jpg" \
+    "BoardAidFull=env BOARDAID_BACKEND=wayland $build/bin/BoardAidFull.exe" \
+    "BoardAidSlim=env BOARDAID_BACKEND=wayland $build/bin/BoardAidSlim.exe" \
+    "BoardAidPick=env BOARDAID_BACKEND=wayland $build/bin/BoardAidPick.exe"
+  exit 0
+fi
 
 # On the high-density screen each settings program runs at scale 1 and at scale 2, round by
 # round, against the same yardstick.

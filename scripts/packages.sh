@@ -6,12 +6,15 @@ BUILD_PACKAGES=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
   libx11-dev libxext-dev
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev  # the Wayland backend
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
   libxtst-dev xvfb xauth openbox xdotool
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
   icewm  # a window manager with a task bar, for what the popups ask of it
+  sway grim wtype wl-clipboard  # the Wayland tests: a headless compositor, its screenshots, keys, another client's clipboard
+  libsystemd-dev  # keys on mutter through its D-Bus remote-desktop session (sd-bus)
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
 )

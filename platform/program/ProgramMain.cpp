@@ -1,11 +1,13 @@
 #include "program/ProgramMain.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "backend/wayland/WaylandBackend.h"
 #include "backend/x11/X11Backend.h"
 #include "controls/Application.h"
 #include "controls/Dialogs.h"
@@ -51,6 +53,27 @@ void DecodePicturesAhead(const std::vector<std::string>& names) {
   }
 }
 
+// Wayland where the desktop runs it, X11 otherwise; BOARDAID_BACKEND=wayland or x11 decides
+// instead. A compositor that cannot serve us leaves X11 (Xwayland) to try, with one line why.
+std::unique_ptr<Backend> CreateBackend(const std::string& programClass) {
+  const char* forced = std::getenv("BOARDAID_BACKEND");
+  const std::string choice = forced != nullptr ? forced : "";
+  if (!choice.empty() && choice != "wayland" && choice != "x11") {
+    std::fprintf(stderr, "%s: BOARDAID_BACKEND='%s' is neither wayland nor x11; it is left aside\n",
+                 programClass.c_str(), choice.c_str());
+  }
+  const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+  const bool onWayland = waylandDisplay != nullptr && *waylandDisplay != '\0';
+  if (choice == "wayland" || (choice != "x11" && onWayland)) {
+    try {
+      return CreateWaylandBackend(programClass);
+    } catch (const EDisplayLost& e) {
+      std::fprintf(stderr, "%s: %s; trying X11 instead\n", programClass.c_str(), e.what());
+    }
+  }
+  return CreateX11Backend(programClass, kIcon);
+}
+
 }  // namespace
 
 void ApplyShowRequest(TApplication& app, TShowRequest request) {
@@ -73,7 +96,7 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
   TShowRequest showRequest = TakeShowRequest();
   std::unique_ptr<TApplication> app;
   try {
-    app = std::make_unique<TApplication>(CreateX11Backend(programClass, kIcon));
+    app = std::make_unique<TApplication>(CreateBackend(programClass));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", programClass.c_str(), e.what());
     return 1;

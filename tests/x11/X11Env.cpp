@@ -713,6 +713,8 @@ void X11Test::SetUp() {
   ASSERT_FALSE(displayName_.empty()) << "Xvfb did not report a display";
   observer_ = std::make_unique<Observer>(displayName_);
   setenv("DISPLAY", displayName_.c_str(), 1);
+  // Programs started from a Wayland desktop are X11 programs here all the same.
+  setenv("BOARDAID_BACKEND", "x11", 1);
   cacheFolder_ = "/tmp/x11-test-cache-XXXXXX";
   ASSERT_NE(mkdtemp(cacheFolder_.data()), nullptr);
   if (const char* user = std::getenv("XDG_CACHE_HOME")) userCacheFolder_ = user;

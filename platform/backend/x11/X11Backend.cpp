@@ -62,7 +62,6 @@ constexpr unsigned long kBlue = 0x0000FF;
 constexpr int kGrabAttempts = 10;
 constexpr auto kGrabRetryDelay = std::chrono::milliseconds(20);
 // How long a window manager is given to let go of a withdrawn window.
-constexpr int kReleaseTimeoutMs = 200;
 
 bool HasPixelsOf32Bits(Display* display, int depth) {
   int count = 0;
@@ -370,21 +369,14 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   if (s.visible == visible) return;
   s.visible = visible;
   if (visible) {
-    // A window manager drops the state of a withdrawn window; it starts afresh at each map.
-    if (s.hints.kind != SurfaceKind::Popup) {
-      if (s.reparented && HasWindowManager()) AwaitRelease(s);
-      s.told = StateOf(s.hints);
-      SetStateProperty(display_, atoms_, s.window, s.told);
-      PlaceForShowing(s);
-    }
-    ShowBackground(s, true);
-    XMapWindow(display_, s.window);
-    s.mapState = MapState::Mapping;
-    // A window manager gives a newly shown window the focus; without one, nobody else will,
-    // and a shown window is the active one, as it is on the class library's desktop.
-    if (s.hints.kind != SurfaceKind::Popup && !HasWindowManager()) focusOnMap_ = surface;
-    KeepLayers();
+    // A window withdrawn a moment ago may still be in the frame of its last showing: placed
+    // there, it would be placed in that frame's coordinates, and the manager, as it lets go,
+    // would drop the state the window is given for its next showing. It is mapped once the
+    // manager has let go (ReparentNotify), however long that takes.
+    s.mapOnRelease = s.hints.kind != SurfaceKind::Popup && s.reparented && HasWindowManager();
+    if (!s.mapOnRelease) MapForShowing(s);
   } else {
+    s.mapOnRelease = false;
     XWithdrawWindow(display_, s.window, screen_);
     ShowBackground(s, false);
     s.mapState = MapState::Unmapped;
@@ -393,22 +385,23 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   Done();
 }
 
-// A window withdrawn a moment ago may still be in the frame of its last showing: placed there,
-// it would be placed in that frame's coordinates, and the manager, as it lets go, drops the
-// state the window is given for its next showing. Its letting go is waited for, shortly.
-void X11Backend::AwaitRelease(Surface& s) {
-  XEvent event;
-  const Window window = s.window;
-  if (WaitForEvent(
-          display_,
-          [&](const XEvent& e) {
-            return e.type == ReparentNotify && e.xreparent.window == window &&
-                   e.xreparent.parent == root_;
-          },
-          event, kReleaseTimeoutMs)) {
-    s.reparented = false;
-    s.frame = None;
+void X11Backend::MapForShowing(Surface& s) {
+  s.mapOnRelease = false;
+  // A window manager drops the state of a withdrawn window; it starts afresh at each map.
+  if (s.hints.kind != SurfaceKind::Popup) {
+    s.told = StateOf(s.hints);
+    SetStateProperty(display_, atoms_, s.window, s.told);
+    PlaceForShowing(s);
   }
+  ShowBackground(s, true);
+  XMapWindow(display_, s.window);
+  s.mapState = MapState::Mapping;
+  // A window manager gives a newly shown window the focus; without one, nobody else will,
+  // and a shown window is the active one, as it is on the class library's desktop.
+  if (s.hints.kind != SurfaceKind::Popup && !HasWindowManager()) {
+    focusOnMap_ = byWindow_.at(s.window);
+  }
+  KeepLayers();
 }
 
 // Where a manager leaves a withdrawn window differs: at its frame's corner (ICCCM), at its

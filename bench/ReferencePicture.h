@@ -1,0 +1,23 @@
+#pragma once
+// What the start-up yardsticks show, made the least costly way: the photograph decoded with
+// libjpeg-turbo alone, and the window's picture composed from it.
+
+#include <vector>
+
+namespace reference {
+
+struct Photograph {
+  std::vector<unsigned char> pixels;  // BGRX rows, top first
+  unsigned width = 0;
+  unsigned height = 0;
+};
+
+constexpr unsigned kMenuBarHeight = 20;
+
+// libjpeg's own error handling ends the process on bad data, which is all a yardstick needs.
+Photograph Decode(const std::vector<unsigned char>& data);
+
+// The window's picture: a grey menu-bar strip, then white with the photograph in its middle.
+Photograph Compose(const Photograph& photo, unsigned width, unsigned height);
+
+}  // namespace reference
