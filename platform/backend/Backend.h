@@ -1,5 +1,5 @@
 #pragma once
-// The window system behind the forms: the one seam that every backend (headless, X11)
+// The window system behind the forms: the one seam that every backend (headless, X11, Wayland)
 // implements. A backend creates, places, shows and raises top-level surfaces with their hints,
 // presents their pixels, answers a few questions, and reports what happens through a
 // BackendSink. Everything the programs rely on (dispatch, crossing, focus, menus, timers,
