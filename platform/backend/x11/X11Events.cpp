@@ -274,10 +274,14 @@ bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   }
   s.mapState = MapState::Mapped;
   s.presentedSinceMap = false;
-  // What changed while the window manager took the window on, it hears about now.
+  // What changed while the window manager took the window on, it hears about now; so too the
+  // task-bar state, should a manager still letting go of the window's last showing have taken
+  // it off the property. (Whether it is maximised yet is the manager's to say, in its time.)
   if (s.hints.kind != SurfaceKind::Popup && HasWindowManager()) {
     RequestKindExtents(true);
-    RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
+    WmState kept = s.told;
+    kept.offTaskbar = ShownState(display_, atoms_, s.window).offTaskbar;
+    RequestStateChange(display_, atoms_, s.window, kept, StateOf(s.hints));
     s.told = StateOf(s.hints);
   }
   if (focusOnMap_ == id) {

@@ -185,6 +185,20 @@ bool ShownMaximized(Display* display, const XAtoms& atoms, Window window) {
   return has(atoms.NET_WM_STATE_MAXIMIZED_VERT) && has(atoms.NET_WM_STATE_MAXIMIZED_HORZ);
 }
 
+WmState ShownState(Display* display, const XAtoms& atoms, Window window) {
+  std::vector<long> items = ReadLongs(display, window, atoms.NET_WM_STATE, XA_ATOM);
+  auto has = [&](Atom atom) {
+    return std::find(items.begin(), items.end(), static_cast<long>(atom)) != items.end();
+  };
+  WmState state;
+  state.maximized =
+      has(atoms.NET_WM_STATE_MAXIMIZED_VERT) && has(atoms.NET_WM_STATE_MAXIMIZED_HORZ);
+  state.above = has(atoms.NET_WM_STATE_ABOVE);
+  state.modal = has(atoms.NET_WM_STATE_MODAL);
+  state.offTaskbar = has(atoms.NET_WM_STATE_SKIP_TASKBAR) && has(atoms.NET_WM_STATE_SKIP_PAGER);
+  return state;
+}
+
 bool Iconified(Display* display, const XAtoms& atoms, Window window) {
   std::vector<long> items = ReadLongs(display, window, atoms.WM_STATE, atoms.WM_STATE);
   return !items.empty() && items[0] == IconicState;

@@ -42,6 +42,8 @@ WmState StateOf(const SurfaceHints& hints);
 void SetStateProperty(Display* display, const XAtoms& atoms, Window window, WmState state);
 // Whether the window manager has the window maximised now, from its _NET_WM_STATE.
 bool ShownMaximized(Display* display, const XAtoms& atoms, Window window);
+// The state the window manager keeps for the window now, in its _NET_WM_STATE.
+WmState ShownState(Display* display, const XAtoms& atoms, Window window);
 // Whether the window manager has iconified the window (ICCCM's WM_STATE).
 bool Iconified(Display* display, const XAtoms& atoms, Window window);
 // For a mapped window: asks the window manager to change what differs from told.
