@@ -44,6 +44,10 @@ class TBoardImage : public ui::TCustomPanel {
 
   void Dispatch(ui::TMessage& message) override;
 
+  // An image map whose children are the spots (Accessibility.cpp).
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::ImageMap; }
+  std::vector<ui::TAccessible*> AccChildren() const override;
+
  protected:
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;

@@ -27,6 +27,12 @@ class TTwoJumper : public ui::TGraphicControl {
 
   void Click() override;
 
+  // An image named by what it shows, "fitted" or "open"; its action clicks it.
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::Image; }
+  std::string AccName() const override { return closed_ ? "fitted" : "open"; }
+  std::vector<ui::AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+
  protected:
   void Paint() override;
 

@@ -31,6 +31,11 @@ class TLabel : public TGraphicControl {
   // The lines the caption shows at the label's present width.
   std::vector<ShownText> ShownLines() const;
 
+  AccRole AccRoleOf() const override { return AccRole::Label; }
+  std::string AccName() const override {
+    return showAccelChar_ ? TGraphicControl::AccName() : Caption();
+  }
+
  protected:
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;

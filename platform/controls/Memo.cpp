@@ -339,4 +339,61 @@ void TMemo::PaintWindow(TCanvas& canvas) {
   PaintBar(canvas);
 }
 
+// What assistive technology is told.
+
+AccStates TMemo::AccStatesOf() const {
+  AccStates states = TScrollingText::AccStatesOf().Include(AccState::MultiLine);
+  return states.Include(ReadOnly() ? AccState::ReadOnly : AccState::Editable);
+}
+
+std::string TMemo::AccTextContent() const {
+  std::string text;
+  const auto& lines = buffer_.Lines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+int TMemo::CharOffset(TextPos pos) const {
+  const auto& lines = buffer_.Lines();
+  int offset = 0;
+  for (int l = 0; l < pos.line && l < static_cast<int>(lines.size()); ++l) {
+    offset += Utf8Length(lines[static_cast<size_t>(l)]) + 1;
+  }
+  if (pos.line >= static_cast<int>(lines.size())) return offset;
+  const std::string& line = lines[static_cast<size_t>(pos.line)];
+  return offset + Utf8Length(line.substr(0, static_cast<size_t>(pos.column)));
+}
+
+bool TMemo::AccSetCaretOffset(int offset) {
+  const auto& lines = buffer_.Lines();
+  TextPos pos;
+  for (; pos.line + 1 < static_cast<int>(lines.size()); ++pos.line) {
+    int length = Utf8Length(lines[static_cast<size_t>(pos.line)]);
+    if (offset <= length) break;
+    offset -= length + 1;
+  }
+  if (lines.empty()) return false;
+  pos.column = static_cast<int>(Utf8ByteOffset(lines[static_cast<size_t>(pos.line)], offset));
+  buffer_.MoveCaret(buffer_.Clamp(pos), false);
+  ShowCaret();
+  Invalidate();
+  return true;
+}
+
+std::pair<int, int> TMemo::AccSelectionRange() const {
+  return {CharOffset(buffer_.SelectionStart()), CharOffset(buffer_.SelectionEnd())};
+}
+
+std::vector<int> TMemo::AccLineStarts() const {
+  std::vector<int> starts;
+  for (const Row& row : Rows()) {
+    starts.push_back(CharOffset({row.line, static_cast<int>(row.begin)}));
+  }
+  if (starts.empty()) starts.push_back(0);
+  return starts;
+}
+
 }  // namespace ui

@@ -104,4 +104,15 @@ void TRadioButton::PaintIndicator(TCanvas& canvas, const TRect& box) {
   }
 }
 
+std::vector<AccRelation> TRadioButton::AccRelations() const {
+  TWinControl* parent = Parent();
+  if (parent == nullptr) return {};
+  AccRelation group{AccRelationKind::MemberOf, {}};
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* radio = dynamic_cast<TRadioButton*>(parent->Controls(i));
+    if (radio != nullptr && radio->Visible()) group.targets.push_back(radio);
+  }
+  return {group};
+}
+
 }  // namespace ui

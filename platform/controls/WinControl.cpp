@@ -287,3 +287,28 @@ void TWinControl::Realign() {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+AccStates TWinControl::AccStatesOf() const {
+  AccStates states = TControl::AccStatesOf();
+  if (tabStop_ || FocusOnClick()) states.Include(AccState::Focusable);
+  if (Focused()) states.Include(AccState::Focused);
+  return states;
+}
+
+std::vector<TAccessible*> TWinControl::AccChildren() const {
+  std::vector<TAccessible*> children;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (Controls(i)->Visible()) children.push_back(Controls(i));
+  }
+  return children;
+}
+
+bool TWinControl::AccGrabFocus() {
+  if (!CanFocus()) return false;
+  SetFocus();
+  return true;
+}
+
+}  // namespace ui
