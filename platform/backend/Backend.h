@@ -96,6 +96,23 @@ class BackendSink {
   virtual void Configured(SurfaceId surface, TRect content) = 0;
 };
 
+// Something besides the window system that the loop's wait watches: a file descriptor of a
+// connection the program serves on its user interface thread.
+class WaitSource {
+ public:
+  struct Watch {
+    int fd = -1;
+    short events = 0;     // poll(2) events
+    int timeoutMs = -1;   // the longest the wait may last for this source; -1: no limit
+  };
+  virtual ~WaitSource() = default;
+  // Just before the loop waits.
+  virtual Watch Prepare() = 0;
+  // After each wait, with what came on the descriptor (0: nothing, or the time ran out).
+  // Returns whether it did anything the loop should look at.
+  virtual bool Dispatch(short revents) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -150,6 +167,11 @@ class Backend {
   // Delivers pending events to sink; waits up to timeoutMs for the first one (-1: no limit,
   // 0: do not wait). Returns whether any event was delivered.
   virtual bool WaitEvents(BackendSink& sink, int timeoutMs) = 0;
+
+  // The wait in WaitEvents also watches source, until it is removed. A backend that never
+  // waits on descriptors (the headless one) ignores it.
+  virtual void AddWaitSource(WaitSource* /*source*/) {}
+  virtual void RemoveWaitSource(WaitSource* /*source*/) {}
 
   // Whether every shown surface is on the screen with its pixels: mapped, presented since, and
   // that presentation done by the window system. The start-up measurement waits for it.

@@ -46,6 +46,8 @@ class ScaledBackend final : public Backend {
   int64_t NowMs() override { return device_->NowMs(); }
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
   bool ShownSurfacesPainted() override { return device_->ShownSurfacesPainted(); }
+  void AddWaitSource(WaitSource* source) override { device_->AddWaitSource(source); }
+  void RemoveWaitSource(WaitSource* source) override { device_->RemoveWaitSource(source); }
 
  private:
   class Sink;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "accessibility/AccessibilityBridge.h"
 #include "backend/x11/X11Backend.h"
 #include "controls/Application.h"
 #include "controls/Dialogs.h"
@@ -92,6 +93,7 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     ReportStartFailure(programClass, e);
     return 1;
   }
+  AccessibilityBridge accessibility(*app);
   try {
     app->Run();
   } catch (const EDisplayLost& e) {

@@ -48,6 +48,8 @@ class X11Backend final : public Backend {
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
   bool ShownSurfacesPainted() override;
+  void AddWaitSource(WaitSource* source) override { sources_.push_back(source); }
+  void RemoveWaitSource(WaitSource* source) override;
 
  private:
   enum class MapState { Unmapped, Mapping, Mapped };
@@ -116,6 +118,7 @@ class X11Backend final : public Backend {
   bool MoreMotionQueued(Window window);
 
   Display* display_;
+  std::vector<WaitSource*> sources_;  // other descriptors WaitEvents watches
   std::string programClass_;
   std::vector<long> icon_;
   int screen_;

@@ -61,8 +61,15 @@ bool X11Backend::WaitEvents(BackendSink& sink, int timeoutMs) {
       wait = static_cast<int>(left.count());
     }
     // Events that reach no sink (another program's, a destroyed window's) do not end the wait.
-    if (!WaitReadable(display_, wait)) return false;
+    // A source may add another while it is dispatched.
+    WaitOutcome outcome = WaitWithSources(display_, std::vector<WaitSource*>(sources_), wait);
+    if (outcome.sourceActed) return true;
+    if (!outcome.readable && timeoutMs >= 0 && Clock::now() >= deadline) return false;
   }
+}
+
+void X11Backend::RemoveWaitSource(WaitSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
 bool X11Backend::DeliverPending(BackendSink& sink) {

@@ -4,12 +4,25 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <vector>
+
+#include "backend/Backend.h"
 
 namespace ui::x11 {
 
 // Waits up to timeoutMs for the connection to have something to read (-1: no limit). Returns
 // whether it has.
 bool WaitReadable(Display* display, int timeoutMs);
+
+// What a wait on the connection and the other sources found.
+struct WaitOutcome {
+  bool readable = false;     // the connection has something to read
+  bool sourceActed = false;  // a source did something
+};
+// Waits as WaitReadable does, and also for the sources' descriptors and time limits; every
+// source then hears what came for it.
+WaitOutcome WaitWithSources(Display* display, const std::vector<WaitSource*>& sources,
+                            int timeoutMs);
 
 // Takes the first event that match accepts, waiting up to timeoutMs for it to arrive.
 bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
