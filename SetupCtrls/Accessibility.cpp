@@ -55,7 +55,7 @@ std::optional<TRect> TBoardHighlight::AccBounds() const {
   for (int i = 0; i < parent->ControlCount(); ++i) {
     TControl* other = parent->Controls(i);
     if (other == this || !other->Visible() || !IsCompanion(other)) continue;
-    if (std::optional<TRect> r = other->AccBounds()) {
+    if (std::optional<TRect> r = other->TControl::AccBounds()) {
       bounds = TRect{std::min(bounds->Left, r->Left), std::min(bounds->Top, r->Top),
                      std::max(bounds->Right, r->Right), std::max(bounds->Bottom, r->Bottom)};
     }
