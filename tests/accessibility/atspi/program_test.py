@@ -1,0 +1,182 @@
+"""One program under a private desktop with the accessibility bus on, as a screen reader or a
+test robot meets it: the tree's shape, then the settings programs driven by actions alone.
+
+usage: program_test.py PROGRAM {full|slim|pick} [TREE_FILE]"""
+
+import sys
+
+import rig
+
+# What each program shows: its main window's children, its menus and spots, and for the
+# settings programs what choosing 8X draws.
+PROGRAMS = {
+    "full": {
+        "main": "Setup",
+        "children": ["menu bar", "label", "image map"],
+        "menus": ["File", "Settings", "Help"],
+        "spots": ["Baud Multiplier", "Port Termination"],
+        "eight_x": "cap on the left pair",
+        "after_combo": "Previous",  # the popup's tab order
+    },
+    "slim": {
+        "main": "Setup",
+        "children": ["menu bar", "label", "image map"],
+        "menus": ["File", "Settings", "Help"],
+        "spots": ["Baud Multiplier", "Port Termination"],
+        "eight_x": "fitted",
+        "after_combo": "Previous",
+    },
+    "pick": {
+        "main": "Setup Selector",
+        "children": ["panel", "panel", "text"],
+    },
+}
+
+HELP = "Instructions for Settings utility"
+
+
+def children(node):
+    return [node.getChildAtIndex(i) for i in range(node.childCount)]
+
+
+def find(node, test):
+    if test(node):
+        return node
+    for child in children(node):
+        found = find(child, test)
+        if found is not None:
+            return found
+    return None
+
+
+def named(role, name):
+    return lambda n: n.getRoleName() == role and n.name == name
+
+
+def has_state(node, state):
+    return node.getState().contains(state)
+
+
+def tree_text(node, depth=0):
+    states = sorted(s.value_nick for s in node.getState().getStates())
+    line = "  " * depth + f"[{node.getRoleName()}] {node.name!r} {' '.join(states)}"
+    return "\n".join([line] + [tree_text(c, depth + 1) for c in children(node)])
+
+
+def main():
+    rig.check_packages()
+    program, which = sys.argv[1], sys.argv[2]
+    expected = PROGRAMS[which]
+    desktop = rig.Desktop()
+    try:
+        import pyatspi
+        listener = rig.Listener(pyatspi, ["object:children-changed", "object:state-changed",
+                                          "object:property-change:accessible-name", "focus:",
+                                          "window:activate"])
+        process = desktop.start([program])
+        screen = pyatspi.Registry.getDesktop(0)
+
+        def application():
+            assert process.poll() is None, "the program ended"
+            for app in children(screen):
+                if app is not None and app.name == program.rsplit("/", 1)[-1].split(".")[0]:
+                    return app
+            return None
+
+        app = listener.wait("the program on the accessibility bus", application)
+        main_window = listener.wait(
+            "its main window", lambda: find(app, named("frame", expected["main"])))
+        check_shape(main_window, expected)
+        if which == "pick":
+            write_tree(app)
+            return
+        start = listener.wait("the help window's Start button",
+                              lambda: find(app, named("push button", "Start")))
+        write_tree(app)
+        drive_settings(pyatspi, listener, app, start, expected)
+    finally:
+        desktop.close()
+
+
+def write_tree(app):
+    if len(sys.argv) > 3:
+        with open(sys.argv[3], "w") as out:
+            out.write(tree_text(app) + "\n")
+
+
+def check_shape(main_window, expected):
+    roles = [c.getRoleName() for c in children(main_window)]
+    assert roles == expected["children"], roles
+    assert main_window.getRoleName() == "frame"
+    assert "Component" in main_window.get_interfaces()
+    if "menus" not in expected:
+        return
+    bar = children(main_window)[0]
+    assert [m.name for m in children(bar)] == expected["menus"], [m.name for m in children(bar)]
+    spots = children(children(main_window)[2])
+    assert [s.name for s in spots] == expected["spots"], [s.name for s in spots]
+    for spot in spots:
+        assert spot.getRoleName() == "push button"
+        assert "Action" in spot.get_interfaces()
+    settings = children(bar)[1]
+    assert [i.name for i in children(settings)] == expected["spots"]
+
+
+def drive_settings(pyatspi, listener, app, start, expected):
+    clock = find(app, named("push button", expected["spots"][0]))
+    assert has_state(clock, pyatspi.STATE_HAS_POPUP)
+    assert has_state(clock, pyatspi.STATE_COLLAPSED)
+
+    # Start hides the help window and opens the first spot's popup.
+    assert start.queryAction().getName(0) == "click"
+    start.queryAction().doAction(0)
+    popup = listener.wait("the clock popup", lambda: find(app, named("frame", expected["spots"][0])))
+    listener.wait("the help window to go", lambda: find(app, named("frame", HELP)) is None)
+    listener.wait("the spot to be expanded", lambda: has_state(clock, pyatspi.STATE_EXPANDED))
+
+    # Done closes it; the spot's own action opens it again.
+    find(popup, named("push button", "Done")).queryAction().doAction(0)
+    listener.wait("the popup to close",
+                  lambda: find(app, named("frame", expected["spots"][0])) is None)
+    assert has_state(clock, pyatspi.STATE_COLLAPSED)
+    clock.queryAction().doAction(0)
+    popup = listener.wait("the clock popup again",
+                          lambda: find(app, named("frame", expected["spots"][0])))
+    listener.wait("the popup to be active", lambda: has_state(popup, pyatspi.STATE_ACTIVE))
+
+    # Choosing 8X through the combo box's selection moves the jumper drawing.
+    combo = find(popup, lambda n: n.getRoleName() == "combo box")
+    assert combo.name == "1X", combo.name
+    items = children(children(combo)[0])
+    assert [i.name for i in items] == ["1X", "8X"], [i.name for i in items]
+    assert combo.querySelection().selectChild(1)
+    listener.wait("the combo box to say 8X", lambda: combo.name == "8X")
+    listener.wait("the jumper to show " + expected["eight_x"],
+                  lambda: find(popup, named("image", expected["eight_x"])))
+    assert combo.querySelection().getSelectedChild(0).name == "8X"
+
+    # The keyboard moves the focus: the focus event names the control it moved to.
+    focused = listener.wait("a focused control in the popup",
+                            lambda: find(popup, lambda n: has_state(n, pyatspi.STATE_FOCUSED)))
+    assert focused == combo, (focused.getRoleName(), focused.name)
+    del listener.events[:]
+    rig.press_key("Tab")
+
+    def moved():
+        for event in listener.events:
+            if (event.type == "object:state-changed:focused" and event.detail1 == 1 and
+                    event.source != focused):
+                return event.source
+        return None
+
+    target = listener.wait("the focus event of the next control", moved)
+    assert has_state(target, pyatspi.STATE_FOCUSED)
+    assert (target.getRoleName(), target.name) == ("push button", expected["after_combo"]), \
+        (target.getRoleName(), target.name)
+    assert not has_state(combo, pyatspi.STATE_FOCUSED)
+    print(f"focus moved from [{focused.getRoleName()}] {focused.name!r} "
+          f"to [{target.getRoleName()}] {target.name!r}")
+
+
+if __name__ == "__main__":
+    main()

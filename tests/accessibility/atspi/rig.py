@@ -1,0 +1,123 @@
+"""A private desktop for one program: Xvfb, a session bus, the accessibility bus switched on,
+and the program; then pyatspi, with a way to wait for the program's events.
+
+Exits with 77 (CTest's skip) naming the package when something it needs is not installed."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+
+
+def need(path_or_command, package):
+    found = os.path.exists(path_or_command) or shutil.which(path_or_command)
+    if not found:
+        print(f"SKIP: {path_or_command} is missing (Debian package {package})")
+        sys.exit(SKIP)
+
+
+def check_packages():
+    need("Xvfb", "xvfb")
+    need("dbus-daemon", "dbus-daemon")
+    need("/usr/libexec/at-spi-bus-launcher", "at-spi2-core")
+    need("/usr/libexec/at-spi2-registryd", "at-spi2-core")
+    need("xdotool", "xdotool")
+    try:
+        import gi  # noqa: F401
+        gi.require_version("Atspi", "2.0")
+        import pyatspi  # noqa: F401  (imported for real once the buses are set)
+    except (ImportError, ValueError):
+        print("SKIP: pyatspi is missing (Debian package python3-pyatspi)")
+        sys.exit(SKIP)
+
+
+class Desktop:
+    """Xvfb and a session bus; the accessibility bus is started and switched on through it."""
+
+    def __init__(self):
+        self.processes = []
+        self.runtime = tempfile.mkdtemp(prefix="atspi-test-")
+        os.environ["XDG_RUNTIME_DIR"] = self.runtime
+        read, write = os.pipe()
+        self.processes.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            os.environ["DISPLAY"] = ":" + pipe.readline().strip()
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address"],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+        os.environ.pop("BOARDAID_ACCESSIBILITY", None)
+        self.switch_on()
+
+    def session_call(self, *args):
+        subprocess.run(["dbus-send", "--session", "--print-reply", *args], check=True,
+                       stdout=subprocess.DEVNULL)
+
+    def switch_on(self):
+        # The bus launcher sees our display; starting it by name returns once it owns the name.
+        self.session_call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.UpdateActivationEnvironment",
+                          "dict:string:string:DISPLAY," + os.environ["DISPLAY"] +
+                          ",XDG_RUNTIME_DIR," + self.runtime)
+        self.session_call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                          "org.freedesktop.DBus.StartServiceByName", "string:org.a11y.Bus",
+                          "uint32:0")
+        self.session_call("--dest=org.a11y.Bus", "/org/a11y/bus",
+                          "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                          "string:IsEnabled", "variant:boolean:true")
+
+    def start(self, command, env=None):
+        process = subprocess.Popen(command, env=dict(os.environ, **(env or {})))
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+class Listener:
+    """Collects the events of the kinds given and waits for a condition to hold, looking again
+    after each event that arrives. The time limit only turns a hang into a failure."""
+
+    def __init__(self, pyatspi, kinds, limit_s=30):
+        from gi.repository import GLib
+        self.GLib = GLib
+        self.pyatspi = pyatspi
+        self.events = []
+        self.limit_s = limit_s
+        pyatspi.Registry.registerEventListener(self.events.append, *kinds)
+
+    def wait(self, what, condition):
+        context = self.GLib.MainContext.default()
+        expired = []
+        timer = self.GLib.timeout_add_seconds(self.limit_s, lambda: expired.append(1) or False)
+        try:
+            while True:
+                result = condition()
+                if result:
+                    return result
+                if expired:
+                    raise AssertionError(f"gave up waiting for {what}")
+                context.iteration(True)
+        finally:
+            if not expired:
+                self.GLib.source_remove(timer)
+
+
+def press_key(name):
+    """Presses a key as the user would, on whatever window has the keyboard."""
+    subprocess.run(["xdotool", "key", name], check=True)
