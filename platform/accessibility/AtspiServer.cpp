@@ -28,7 +28,7 @@ AtspiServer& AtspiServer::Current() { return *current; }
 int AtspiServer::Embed() {
   const char* unique = nullptr;
   if (int r = sd_bus_get_unique_name(bus_, &unique); r < 0) return r;
-  sd_bus_error error = SD_BUS_ERROR_NULL;
+  sd_bus_error error{};
   sd_bus_message* reply = nullptr;
   int r = sd_bus_call_method(bus_, kRegistry, kRootPath, "org.a11y.atspi.Socket", "Embed", &error,
                              &reply, "(so)", unique, kRootPath);
