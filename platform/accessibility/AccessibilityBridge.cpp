@@ -8,6 +8,7 @@
 
 #include "accessibility/AtspiServer.h"
 #include "accessibility/BusSource.h"
+#include "accessibility/KeyForwarder.h"
 #include "controls/Application.h"
 
 namespace ui {
@@ -150,7 +151,11 @@ struct AccessibilityBridge::Connection {
     }
     if (!embedded && sd_bus_is_ready(a11y) > 0) {
       embedded = true;
-      if (server->Embed() < 0) PutOffStop();
+      if (server->Embed() < 0) {
+        PutOffStop();
+      } else {
+        keys = std::make_unique<atspi::KeyForwarder>(a11y, app.GetBackend());
+      }
       return true;
     }
     return server->RunPutOff();
@@ -166,6 +171,7 @@ struct AccessibilityBridge::Connection {
   void StopServing() {
     stopPending = false;
     if (a11y == nullptr) return;
+    keys.reset();
     app.GetBackend().RemoveWaitSource(a11ySource.get());
     a11ySource.reset();
     server.reset();
@@ -181,6 +187,7 @@ struct AccessibilityBridge::Connection {
   sd_bus* a11y = nullptr;
   std::unique_ptr<atspi::AtspiServer> server;
   std::unique_ptr<atspi::BusSource> a11ySource;
+  std::unique_ptr<atspi::KeyForwarder> keys;
   bool embedded = false;
   bool stopPending = false;
 };

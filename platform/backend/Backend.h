@@ -113,6 +113,25 @@ class WaitSource {
   virtual bool Dispatch(short revents) = 0;
 };
 
+// A key press as the window system reported it.
+struct RawKeyPress {
+  uint64_t id = 0;       // names it to DecideKey
+  uint32_t keysym = 0;   // as the modifiers select it
+  uint32_t keycode = 0;  // the hardware's
+  uint32_t modifiers = 0;
+  uint32_t time = 0;     // the window system's, in milliseconds
+  std::string text;      // what it types, else the key's name
+  bool typesText = false;
+};
+
+// Sees every key press before the program does: a screen reader may take it for itself. A
+// press waits, and every press after it waits behind it, until DecideKey says what to do.
+class KeyGate {
+ public:
+  virtual ~KeyGate() = default;
+  virtual void Offer(const RawKeyPress& key) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -172,6 +191,11 @@ class Backend {
   // waits on descriptors (the headless one) ignores it.
   virtual void AddWaitSource(WaitSource* /*source*/) {}
   virtual void RemoveWaitSource(WaitSource* /*source*/) {}
+  // While a gate is set, key presses go to the program in their order once the gate decides:
+  // deliver true gives the press to the program, false drops it. Taking the gate away (nullptr)
+  // gives the program every press still waiting. The headless backend has no gate.
+  virtual void SetKeyGate(KeyGate* /*gate*/) {}
+  virtual void DecideKey(uint64_t /*id*/, bool /*deliver*/) {}
 
   // Whether every shown surface is on the screen with its pixels: mapped, presented since, and
   // that presentation done by the window system. The start-up measurement waits for it.

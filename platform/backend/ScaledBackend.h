@@ -48,6 +48,8 @@ class ScaledBackend final : public Backend {
   bool ShownSurfacesPainted() override { return device_->ShownSurfacesPainted(); }
   void AddWaitSource(WaitSource* source) override { device_->AddWaitSource(source); }
   void RemoveWaitSource(WaitSource* source) override { device_->RemoveWaitSource(source); }
+  void SetKeyGate(KeyGate* gate) override { device_->SetKeyGate(gate); }
+  void DecideKey(uint64_t id, bool deliver) override { device_->DecideKey(id, deliver); }
 
  private:
   class Sink;

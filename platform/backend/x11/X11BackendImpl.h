@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,6 +51,8 @@ class X11Backend final : public Backend {
   bool ShownSurfacesPainted() override;
   void AddWaitSource(WaitSource* source) override { sources_.push_back(source); }
   void RemoveWaitSource(WaitSource* source) override;
+  void SetKeyGate(KeyGate* gate) override;
+  void DecideKey(uint64_t id, bool deliver) override;
 
  private:
   enum class MapState { Unmapped, Mapping, Mapped };
@@ -108,6 +111,10 @@ class X11Backend final : public Backend {
 
   // Events (X11Events.cpp).
   bool DeliverPending(BackendSink& sink);
+  bool DeliverKey(XKeyEvent& event, SurfaceId id, BackendSink& sink);
+  // Offers a press to the gate and holds it; the presses the gate let through go on in order.
+  void HoldKey(const XKeyEvent& event);
+  bool DeliverDecidedKeys(BackendSink& sink);
   bool Deliver(XEvent& event, BackendSink& sink);
   bool DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink);
   bool DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink);
@@ -119,6 +126,15 @@ class X11Backend final : public Backend {
 
   Display* display_;
   std::vector<WaitSource*> sources_;  // other descriptors WaitEvents watches
+  KeyGate* keyGate_ = nullptr;
+  struct HeldKey {
+    uint64_t id;
+    XKeyEvent event;
+    bool decided = false;
+    bool deliver = true;
+  };
+  std::deque<HeldKey> heldKeys_;  // oldest first
+  uint64_t nextKeyId_ = 1;
   std::string programClass_;
   std::vector<long> icon_;
   int screen_;

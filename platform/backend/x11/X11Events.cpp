@@ -81,6 +81,7 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
     if (event.type == KeyPress || event.type == ButtonPress) NoteUserTime(lastEventTime_);
     delivered = Deliver(event, sink) || delivered;
   }
+  delivered = DeliverDecidedKeys(sink) || delivered;
   // The pointer left one of our windows and entered none of the others along with it.
   if (leavePending_) {
     leavePending_ = false;
@@ -107,12 +108,12 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ButtonPress:
     case ButtonRelease:
       return DeliverPointer(event, id, sink);
-    case KeyPress: {
-      KeyInput key = TranslateKey(event.xkey);
-      if (key.key == Key::Unknown) return false;
-      sink.KeyPressed(id, key.key, key.text, StateFromMask(event.xkey.state));
-      return true;
-    }
+    case KeyPress:
+      if (keyGate_ != nullptr || !heldKeys_.empty()) {
+        HoldKey(event.xkey);
+        return false;
+      }
+      return DeliverKey(event.xkey, id, sink);
     case FocusIn:
     case FocusOut: {
       // Grabs (a window manager's key binding, a drop-down's pointer grab) do not move focus.

@@ -16,7 +16,7 @@ PROGRAMS = {
         "menus": ["File", "Settings", "Help"],
         "spots": ["Baud Multiplier", "Port Termination"],
         "eight_x": "cap on the left pair",
-        "after_combo": "Previous",  # the popup's tab order
+        "after_combo": ["Previous", "Next"],  # the popup's tab order
     },
     "slim": {
         "main": "Setup",
@@ -24,7 +24,7 @@ PROGRAMS = {
         "menus": ["File", "Settings", "Help"],
         "spots": ["Baud Multiplier", "Port Termination"],
         "eight_x": "fitted",
-        "after_combo": "Previous",
+        "after_combo": ["Previous", "Next"],
     },
     "pick": {
         "main": "Setup Selector",
@@ -89,6 +89,7 @@ def main():
         check_shape(main_window, expected)
         if which == "pick":
             write_tree(app)
+            type_in_order(pyatspi, listener, main_window)
             return
         start = listener.wait("the help window's Start button",
                               lambda: find(app, named("push button", "Start")))
@@ -159,6 +160,31 @@ def drive_settings(pyatspi, listener, app, start, expected):
     focused = listener.wait("a focused control in the popup",
                             lambda: find(popup, lambda n: has_state(n, pyatspi.STATE_FOCUSED)))
     assert focused == combo, (focused.getRoleName(), focused.name)
+    target = tab_to(pyatspi, listener, focused)
+    assert target.name == expected["after_combo"][0], target.name
+    assert not has_state(combo, pyatspi.STATE_FOCUSED)
+
+    # A screen reader's own key: it takes the press, and the program never sees it.
+    taken = []
+
+    def take(event):
+        taken.append(event.event_string)
+        return event.event_string == "Tab"
+
+    pyatspi.Registry.registerKeystrokeListener(
+        take, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=True,
+        preemptive=True)
+    rig.press_key("Tab")
+    listener.wait("the screen reader to take Tab", lambda: "Tab" in taken)
+    pyatspi.Registry.deregisterKeystrokeListener(
+        take, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,))
+    # Had the program seen that Tab, this one would go past the next button.
+    target = tab_to(pyatspi, listener, target)
+    assert target.name == expected["after_combo"][1], target.name
+
+
+def tab_to(pyatspi, listener, focused):
+    """Presses Tab and returns the control the focus event names."""
     del listener.events[:]
     rig.press_key("Tab")
 
@@ -171,11 +197,32 @@ def drive_settings(pyatspi, listener, app, start, expected):
 
     target = listener.wait("the focus event of the next control", moved)
     assert has_state(target, pyatspi.STATE_FOCUSED)
-    assert (target.getRoleName(), target.name) == ("push button", expected["after_combo"]), \
-        (target.getRoleName(), target.name)
-    assert not has_state(combo, pyatspi.STATE_FOCUSED)
-    print(f"focus moved from [{focused.getRoleName()}] {focused.name!r} "
-          f"to [{target.getRoleName()}] {target.name!r}")
+    assert target.getRoleName() == "push button", target.getRoleName()
+    return target
+
+
+def type_in_order(pyatspi, listener, main_window):
+    """Keys held for a screen reader that lets them through reach the program, all, in order."""
+    memo = find(main_window, lambda n: n.getRoleName() == "text")
+    assert has_state(memo, pyatspi.STATE_FOCUSED)
+    seen = []
+
+    def watch(event):
+        seen.append(event.event_string)
+        return False
+
+    pyatspi.Registry.registerKeystrokeListener(
+        watch, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,), synchronous=True)
+    text = memo.queryText()
+    before = text.getText(0, -1)
+    assert text.caretOffset == 0
+    typed = "Jumper J3, 8X!"
+    rig.type_text(typed)
+    listener.wait("the memo to hold what was typed",
+                  lambda: len(text.getText(0, -1)) >= len(typed + before))
+    assert text.getText(0, -1) == typed + before, text.getText(0, -1)
+    assert "".join(s for s in seen if len(s) == 1) == typed, seen
+    assert "Shift_L" in seen, seen
 
 
 if __name__ == "__main__":

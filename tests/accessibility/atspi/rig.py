@@ -121,3 +121,7 @@ class Listener:
 def press_key(name):
     """Presses a key as the user would, on whatever window has the keyboard."""
     subprocess.run(["xdotool", "key", name], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "1", text], check=True)
