@@ -1,9 +1,10 @@
 """One program under a private desktop with the accessibility bus on, as a screen reader or a
 test robot meets it: the tree's shape, then the settings programs driven by actions alone.
 
-usage: program_test.py PROGRAM {full|slim|pick} [TREE_FILE]"""
+usage: program_test.py PROGRAM {full|slim|pick} [--scale N] [--tree FILE]"""
 
-import sys
+import argparse
+import subprocess
 
 import rig
 
@@ -29,6 +30,7 @@ PROGRAMS = {
     "pick": {
         "main": "Setup Selector",
         "children": ["panel", "panel", "text"],
+        "memo": (304, 216, 185, 201),  # its place in the window, as the form gives it
     },
 }
 
@@ -64,8 +66,14 @@ def tree_text(node, depth=0):
 
 
 def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program")
+    parser.add_argument("which", choices=PROGRAMS)
+    parser.add_argument("--scale", type=int, default=1)
+    parser.add_argument("--tree")
+    args = parser.parse_args()
     rig.check_packages()
-    program, which = sys.argv[1], sys.argv[2]
+    program, which = args.program, args.which
     expected = PROGRAMS[which]
     desktop = rig.Desktop()
     try:
@@ -73,7 +81,7 @@ def main():
         listener = rig.Listener(pyatspi, ["object:children-changed", "object:state-changed",
                                           "object:property-change:accessible-name", "focus:",
                                           "window:activate"])
-        process = desktop.start([program])
+        process = desktop.start([program], env={"BOARDAID_SCALE": str(args.scale)})
         screen = pyatspi.Registry.getDesktop(0)
 
         def application():
@@ -87,22 +95,46 @@ def main():
         main_window = listener.wait(
             "its main window", lambda: find(app, named("frame", expected["main"])))
         check_shape(main_window, expected)
+        check_extents(pyatspi, main_window, expected, args.scale)
         if which == "pick":
-            write_tree(app)
+            write_tree(app, args.tree)
             type_in_order(pyatspi, listener, main_window)
             return
         start = listener.wait("the help window's Start button",
                               lambda: find(app, named("push button", "Start")))
-        write_tree(app)
+        write_tree(app, args.tree)
         drive_settings(pyatspi, listener, app, start, expected)
+        # The menu's Exit ends the program as a user's choice would, and cleanly.
+        find(main_window, named("menu item", "Exit")).queryAction().doAction(0)
+        assert process.wait(timeout=30) == 0, process.returncode
     finally:
         desktop.close()
 
 
-def write_tree(app):
-    if len(sys.argv) > 3:
-        with open(sys.argv[3], "w") as out:
+def write_tree(app, path):
+    if path:
+        with open(path, "w") as out:
             out.write(tree_text(app) + "\n")
+
+
+def check_extents(pyatspi, main_window, expected, scale):
+    """Extents are the screen's pixels: the window where the X server has it, and controls at
+    their place in it, scaled."""
+    geometry = subprocess.run(["xdotool", "search", "--name", "^" + expected["main"] + "$",
+                               "getwindowgeometry", "--shell"], check=True, capture_output=True,
+                              text=True).stdout
+    x = dict(line.split("=") for line in geometry.split())
+    window = main_window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    assert (window.x, window.y, window.width, window.height) == (
+        int(x["X"]), int(x["Y"]), int(x["WIDTH"]), int(x["HEIGHT"])), (window, x)
+    if "memo" not in expected:
+        return
+    memo = find(main_window, lambda n: n.getRoleName() == "text").queryComponent()
+    inside = memo.getExtents(pyatspi.WINDOW_COORDS)
+    assert (inside.x, inside.y, inside.width, inside.height) == tuple(
+        v * scale for v in expected["memo"]), inside
+    on_screen = memo.getExtents(pyatspi.DESKTOP_COORDS)
+    assert (on_screen.x, on_screen.y) == (window.x + inside.x, window.y + inside.y), on_screen
 
 
 def check_shape(main_window, expected):
