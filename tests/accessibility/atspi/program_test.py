@@ -250,10 +250,14 @@ def type_in_order(pyatspi, listener, main_window):
     assert text.caretOffset == 0
     typed = "Jumper J3, 8X!"
     rig.type_text(typed)
-    listener.wait("the memo to hold what was typed",
-                  lambda: len(text.getText(0, -1)) >= len(typed + before))
+    def characters():
+        return "".join(s for s in seen if len(s) == 1)
+
+    listener.wait("the memo to hold what was typed, and the listener to hear it",
+                  lambda: len(text.getText(0, -1)) >= len(typed + before) and
+                  len(characters()) >= len(typed))
     assert text.getText(0, -1) == typed + before, text.getText(0, -1)
-    assert "".join(s for s in seen if len(s) == 1) == typed, seen
+    assert characters() == typed, seen
     assert "Shift_L" in seen, seen
 
 
