@@ -11,7 +11,7 @@ namespace ui::atspi {
 
 class KeyForwarder : public KeyGate {
  public:
-  static constexpr int kWaitMs = 100;
+  static constexpr int kWaitMs = 250;
 
   KeyForwarder(sd_bus* bus, Backend& backend);
   ~KeyForwarder() override;
