@@ -6,6 +6,7 @@ BUILD_PACKAGES=(
   libjpeg62-turbo-dev libfreetype-dev libfontconfig-dev
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
   libx11-dev libxext-dev
+  libsystemd-dev  # sd-bus, for screen readers over the accessibility bus
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
@@ -13,6 +14,7 @@ TEST_PACKAGES=(
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
+  at-spi2-core python3-pyatspi orca  # the accessibility bus, a client and a screen reader
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as

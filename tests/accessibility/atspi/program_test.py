@@ -71,11 +71,13 @@ def main():
     parser.add_argument("which", choices=PROGRAMS)
     parser.add_argument("--scale", type=int, default=1)
     parser.add_argument("--tree")
+    parser.add_argument("--switch-on-later", action="store_true",
+                        help="start with accessibility off, turn it on, then off again")
     args = parser.parse_args()
     rig.check_packages()
     program, which = args.program, args.which
     expected = PROGRAMS[which]
-    desktop = rig.Desktop()
+    desktop = rig.Desktop(accessibility_on=not args.switch_on_later)
     try:
         import pyatspi
         listener = rig.Listener(pyatspi, ["object:children-changed", "object:state-changed",
@@ -91,7 +93,16 @@ def main():
                     return app
             return None
 
+        if args.switch_on_later:
+            rig.wait_for_session_connection(process.pid)
+            assert application() is None, "on the accessibility bus while it is off"
+            desktop.switch(True)
         app = listener.wait("the program on the accessibility bus", application)
+        if args.switch_on_later:
+            desktop.switch(False)
+            listener.wait("the program to leave the accessibility bus",
+                          lambda: application() is None)
+            return
         main_window = listener.wait(
             "its main window", lambda: find(app, named("frame", expected["main"])))
         check_shape(main_window, expected)

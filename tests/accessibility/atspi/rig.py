@@ -37,7 +37,7 @@ def check_packages():
 class Desktop:
     """Xvfb and a session bus; the accessibility bus is started and switched on through it."""
 
-    def __init__(self):
+    def __init__(self, accessibility_on=True):
         self.processes = []
         self.runtime = tempfile.mkdtemp(prefix="atspi-test-")
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
@@ -54,13 +54,13 @@ class Desktop:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ.pop("BOARDAID_ACCESSIBILITY", None)
-        self.switch_on()
+        self.start_bus(accessibility_on)
 
     def session_call(self, *args):
         subprocess.run(["dbus-send", "--session", "--print-reply", *args], check=True,
                        stdout=subprocess.DEVNULL)
 
-    def switch_on(self):
+    def start_bus(self, on):
         # The bus launcher sees our display; starting it by name returns once it owns the name.
         self.session_call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                           "org.freedesktop.DBus.UpdateActivationEnvironment",
@@ -69,9 +69,13 @@ class Desktop:
         self.session_call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
                           "org.freedesktop.DBus.StartServiceByName", "string:org.a11y.Bus",
                           "uint32:0")
+        self.switch(on)
+
+    def switch(self, on):
+        """Turns the desktop's accessibility status on or off."""
         self.session_call("--dest=org.a11y.Bus", "/org/a11y/bus",
                           "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
-                          "string:IsEnabled", "variant:boolean:true")
+                          "string:IsEnabled", "variant:boolean:" + ("true" if on else "false"))
 
     def start(self, command, env=None):
         process = subprocess.Popen(command, env=dict(os.environ, **(env or {})))
@@ -87,6 +91,49 @@ class Desktop:
                 except subprocess.TimeoutExpired:
                     process.kill()
         shutil.rmtree(self.runtime, ignore_errors=True)
+
+
+def wait_for_session_connection(pid, limit_s=30):
+    """Waits until process pid is connected to the session bus: it has asked for the
+    accessibility status by then, or is about to."""
+    from gi.repository import Gio, GLib
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    found = []
+
+    def owner_changed(_connection, _sender, _path, _interface, _signal, args):
+        name, _old, new = args.unpack()
+        if new and name == new and owner_pid(bus, name) == pid:
+            found.append(name)
+
+    subscription = bus.signal_subscribe("org.freedesktop.DBus", "org.freedesktop.DBus",
+                                        "NameOwnerChanged", "/org/freedesktop/DBus", None,
+                                        Gio.DBusSignalFlags.NONE, owner_changed)
+    try:
+        names = bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "ListNames", None, None,
+                              Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+        found.extend(n for n in names if n.startswith(":") and owner_pid(bus, n) == pid)
+        expired = []
+        timer = GLib.timeout_add_seconds(limit_s, lambda: expired.append(1) or False)
+        while not found:
+            if expired:
+                raise AssertionError("the program never connected to the session bus")
+            GLib.MainContext.default().iteration(True)
+        if not expired:
+            GLib.source_remove(timer)
+    finally:
+        bus.signal_unsubscribe(subscription)
+
+
+def owner_pid(bus, name):
+    from gi.repository import Gio, GLib
+    try:
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                             GLib.Variant("(s)", (name,)), None, Gio.DBusCallFlags.NONE, -1,
+                             None).unpack()[0]
+    except GLib.Error:
+        return None  # gone already
 
 
 class Listener:
