@@ -1,6 +1,5 @@
 #include "accessibility/AccessibilityBridge.h"
 
-#include <systemd/sd-bus.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,8 @@
 #include "controls/Application.h"
 
 namespace ui {
+
+using atspi::Sd;
 
 namespace {
 constexpr const char* kA11yBus = "org.a11y.Bus";
@@ -28,21 +29,21 @@ Wish WishOfEnvironment() {
 
 // Reads the a{sv} of org.a11y.Status: whether either switch is on. Absent ones are off.
 int ReadStatus(sd_bus_message* m, bool& enabled) {
-  int r = sd_bus_message_enter_container(m, 'a', "{sv}");
-  while (r >= 0 && (r = sd_bus_message_enter_container(m, 'e', "sv")) > 0) {
+  int r = Sd().message_enter_container(m, 'a', "{sv}");
+  while (r >= 0 && (r = Sd().message_enter_container(m, 'e', "sv")) > 0) {
     const char* name = nullptr;
-    r = sd_bus_message_read(m, "s", &name);
+    r = Sd().message_read(m, "s", &name);
     if (r >= 0 && (std::strcmp(name, "IsEnabled") == 0 ||
                    std::strcmp(name, "ScreenReaderEnabled") == 0)) {
       int on = 0;
-      r = sd_bus_message_read(m, "v", "b", &on);
+      r = Sd().message_read(m, "v", "b", &on);
       if (r >= 0 && on) enabled = true;
     } else if (r >= 0) {
-      r = sd_bus_message_skip(m, "v");
+      r = Sd().message_skip(m, "v");
     }
-    if (r >= 0) r = sd_bus_message_exit_container(m);
+    if (r >= 0) r = Sd().message_exit_container(m);
   }
-  if (r >= 0) r = sd_bus_message_exit_container(m);
+  if (r >= 0) r = Sd().message_exit_container(m);
   return r;
 }
 }  // namespace
@@ -54,29 +55,29 @@ struct AccessibilityBridge::Connection {
     StopServing();
     if (session != nullptr) {
       app.GetBackend().RemoveWaitSource(sessionSource.get());
-      sd_bus_slot_unref(statusMatch);
-      sd_bus_flush_close_unref(session);
+      Sd().slot_unref(statusMatch);
+      Sd().flush_close_unref(session);
     }
   }
 
   void Start() {
     Wish wish = WishOfEnvironment();
-    if (wish == Wish::Forbidden) return;
+    if (wish == Wish::Forbidden || !atspi::LoadSdBus()) return;
     if (const char* address = std::getenv("AT_SPI_BUS_ADDRESS"); address != nullptr && *address) {
       Serve(address);
       return;
     }
-    if (sd_bus_open_user(&session) < 0) return;
+    if (Sd().open_user(&session) < 0) return;
     sessionSource = std::make_unique<atspi::BusSource>(session, nullptr, nullptr);
     app.GetBackend().AddWaitSource(sessionSource.get());
     if (wish == Wish::Forced) {
       AskAddress();
       return;
     }
-    sd_bus_match_signal_async(session, &statusMatch, kA11yBus, kA11yBusPath,
+    Sd().match_signal_async(session, &statusMatch, kA11yBus, kA11yBusPath,
                               "org.freedesktop.DBus.Properties", "PropertiesChanged",
                               &Connection::StatusChanged, nullptr, this);
-    sd_bus_call_method_async(session, nullptr, kA11yBus, kA11yBusPath,
+    Sd().call_method_async(session, nullptr, kA11yBus, kA11yBusPath,
                              "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
                              this, "s", kStatus);
   }
@@ -84,7 +85,7 @@ struct AccessibilityBridge::Connection {
   static int StatusRead(sd_bus_message* m, void* userdata, sd_bus_error*) {
     auto* self = static_cast<Connection*>(userdata);
     bool enabled = false;
-    if (!sd_bus_message_is_method_error(m, nullptr) && ReadStatus(m, enabled) >= 0) {
+    if (!Sd().message_is_method_error(m, nullptr) && ReadStatus(m, enabled) >= 0) {
       self->StatusIs(enabled);
     }
     return 0;
@@ -93,11 +94,11 @@ struct AccessibilityBridge::Connection {
   static int StatusChanged(sd_bus_message* m, void* userdata, sd_bus_error*) {
     auto* self = static_cast<Connection*>(userdata);
     const char* interface = nullptr;
-    if (sd_bus_message_read(m, "s", &interface) < 0 || std::strcmp(interface, kStatus) != 0) {
+    if (Sd().message_read(m, "s", &interface) < 0 || std::strcmp(interface, kStatus) != 0) {
       return 0;
     }
     // A change may name one switch only: ask for both again.
-    sd_bus_call_method_async(self->session, nullptr, kA11yBus, kA11yBusPath,
+    Sd().call_method_async(self->session, nullptr, kA11yBus, kA11yBusPath,
                              "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
                              self, "s", kStatus);
     return 0;
@@ -110,7 +111,7 @@ struct AccessibilityBridge::Connection {
 
   void AskAddress() {
     askingAddress = true;
-    sd_bus_call_method_async(session, nullptr, kA11yBus, kA11yBusPath, kA11yBus, "GetAddress",
+    Sd().call_method_async(session, nullptr, kA11yBus, kA11yBusPath, kA11yBus, "GetAddress",
                              &Connection::AddressRead, this, "");
   }
 
@@ -118,7 +119,7 @@ struct AccessibilityBridge::Connection {
     auto* self = static_cast<Connection*>(userdata);
     self->askingAddress = false;
     const char* address = nullptr;
-    if (sd_bus_message_is_method_error(m, nullptr) || sd_bus_message_read(m, "s", &address) < 0) {
+    if (Sd().message_is_method_error(m, nullptr) || Sd().message_read(m, "s", &address) < 0) {
       return 0;
     }
     self->Serve(address);
@@ -128,10 +129,10 @@ struct AccessibilityBridge::Connection {
   // Connects to the accessibility bus; the registry hears of us once the bus has greeted us.
   void Serve(const std::string& address) {
     if (a11y != nullptr) return;
-    if (sd_bus_new(&a11y) < 0) return;
-    if (sd_bus_set_address(a11y, address.c_str()) < 0 || sd_bus_set_bus_client(a11y, 1) < 0 ||
-        sd_bus_start(a11y) < 0) {
-      a11y = sd_bus_unref(a11y);
+    if (Sd().new_bus(&a11y) < 0) return;
+    if (Sd().set_address(a11y, address.c_str()) < 0 || Sd().set_bus_client(a11y, 1) < 0 ||
+        Sd().start(a11y) < 0) {
+      a11y = Sd().unref(a11y);
       return;
     }
     server = std::make_unique<atspi::AtspiServer>(a11y, app, app.GetBackend().Scale());
@@ -145,11 +146,11 @@ struct AccessibilityBridge::Connection {
   }
 
   bool AfterProcess() {
-    if (sd_bus_is_open(a11y) <= 0) {
+    if (Sd().is_open(a11y) <= 0) {
       PutOffStop();
       return false;
     }
-    if (!embedded && sd_bus_is_ready(a11y) > 0) {
+    if (!embedded && Sd().is_ready(a11y) > 0) {
       embedded = true;
       if (server->Embed() < 0) {
         PutOffStop();
@@ -175,7 +176,7 @@ struct AccessibilityBridge::Connection {
     app.GetBackend().RemoveWaitSource(a11ySource.get());
     a11ySource.reset();
     server.reset();
-    a11y = sd_bus_flush_close_unref(a11y);
+    a11y = Sd().flush_close_unref(a11y);
     embedded = false;
   }
 

@@ -1,7 +1,6 @@
 // The AT-SPI2 interfaces, each one table that serves every object path: the object a path
 // names is found first, then its description answers.
 
-#include <systemd/sd-bus.h>
 
 #include <algorithm>
 
@@ -67,15 +66,15 @@ TAccessible* ChildAt(TAccessible& object, int index) {
 // Replies with one value of a basic type.
 template <class T>
 int Reply(sd_bus_message* m, const char* type, T value) {
-  return sd_bus_reply_method_return(m, type, value);
+  return Sd().reply_method_return(m, type, value);
 }
 
 int ReplyReference(sd_bus_message* m, TAccessible* object) {
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
+  int r = Sd().message_new_method_return(m, &reply);
   if (r >= 0) r = Server().AppendReference(reply, object);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
@@ -83,55 +82,55 @@ int ReplyReference(sd_bus_message* m, TAccessible* object) {
 
 int GetName(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
             sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", Of(userdata).AccName().c_str());
+  return Sd().message_append(reply, "s", Of(userdata).AccName().c_str());
 }
 
 int GetDescription(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                    void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", Of(userdata).AccDescription().c_str());
+  return Sd().message_append(reply, "s", Of(userdata).AccDescription().c_str());
 }
 
 int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
               void* userdata, sd_bus_error*) {
   TAccessible& object = Of(userdata);
   if (&object == &Server().Paths().Root()) {
-    return sd_bus_message_append(reply, "(so)", "org.a11y.atspi.Registry", kRootPath);
+    return Sd().message_append(reply, "(so)", "org.a11y.atspi.Registry", kRootPath);
   }
   return Server().AppendReference(reply, object.AccParent());
 }
 
 int GetChildCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                   void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", static_cast<int>(Of(userdata).AccChildren().size()));
+  return Sd().message_append(reply, "i", static_cast<int>(Of(userdata).AccChildren().size()));
 }
 
 int GetLocale(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
               sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "");
+  return Sd().message_append(reply, "s", "");
 }
 
 int GetAccessibleId(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                     void* userdata, sd_bus_error*) {
   auto* component = dynamic_cast<TComponent*>(&Of(userdata));
-  return sd_bus_message_append(reply, "s", component != nullptr ? component->Name().c_str() : "");
+  return Sd().message_append(reply, "s", component != nullptr ? component->Name().c_str() : "");
 }
 
 int GetChildAtIndex(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int index = 0;
-  if (int r = sd_bus_message_read(m, "i", &index); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &index); r < 0) return r;
   return ReplyReference(m, ChildAt(Of(userdata), index));
 }
 
 int GetChildren(sd_bus_message* m, void* userdata, sd_bus_error*) {
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
+  int r = Sd().message_new_method_return(m, &reply);
+  if (r >= 0) r = Sd().message_open_container(reply, 'a', "(so)");
   for (TAccessible* child : Of(userdata).AccChildren()) {
     if (r >= 0) r = Server().AppendReference(reply, child);
   }
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  if (r >= 0) r = Sd().message_close_container(reply);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
@@ -141,21 +140,21 @@ int GetIndexInParent(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int GetRelationSet(sd_bus_message* m, void* userdata, sd_bus_error*) {
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(ua(so))");
+  int r = Sd().message_new_method_return(m, &reply);
+  if (r >= 0) r = Sd().message_open_container(reply, 'a', "(ua(so))");
   for (const AccRelation& relation : Of(userdata).AccRelations()) {
-    if (r >= 0) r = sd_bus_message_open_container(reply, 'r', "ua(so)");
-    if (r >= 0) r = sd_bus_message_append(reply, "u", RelationNumber(relation.kind));
-    if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(so)");
+    if (r >= 0) r = Sd().message_open_container(reply, 'r', "ua(so)");
+    if (r >= 0) r = Sd().message_append(reply, "u", RelationNumber(relation.kind));
+    if (r >= 0) r = Sd().message_open_container(reply, 'a', "(so)");
     for (TAccessible* target : relation.targets) {
       if (r >= 0) r = Server().AppendReference(reply, target);
     }
-    if (r >= 0) r = sd_bus_message_close_container(reply);
-    if (r >= 0) r = sd_bus_message_close_container(reply);
+    if (r >= 0) r = Sd().message_close_container(reply);
+    if (r >= 0) r = Sd().message_close_container(reply);
   }
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  if (r >= 0) r = Sd().message_close_container(reply);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
@@ -170,15 +169,15 @@ int GetRoleName(sd_bus_message* m, void* userdata, sd_bus_error*) {
 int GetState(sd_bus_message* m, void* userdata, sd_bus_error*) {
   std::array<uint32_t, 2> words = StateWords(Of(userdata).AccStatesOf());
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_append_array(reply, 'u', words.data(), sizeof words);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  int r = Sd().message_new_method_return(m, &reply);
+  if (r >= 0) r = Sd().message_append_array(reply, 'u', words.data(), sizeof words);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
 int GetAttributes(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "a{ss}", 1, "toolkit", "BoardAid");
+  return Sd().reply_method_return(m, "a{ss}", 1, "toolkit", "BoardAid");
 }
 
 int GetApplication(sd_bus_message* m, void*, sd_bus_error*) {
@@ -187,19 +186,19 @@ int GetApplication(sd_bus_message* m, void*, sd_bus_error*) {
 
 int GetInterfaces(sd_bus_message* m, void* userdata, sd_bus_error*) {
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "s");
+  int r = Sd().message_new_method_return(m, &reply);
+  if (r >= 0) r = Sd().message_open_container(reply, 'a', "s");
   for (const std::string& name : InterfacesOf(Of(userdata))) {
-    if (r >= 0) r = sd_bus_message_append(reply, "s", name.c_str());
+    if (r >= 0) r = Sd().message_append(reply, "s", name.c_str());
   }
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  if (r >= 0) r = Sd().message_close_container(reply);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
-const sd_bus_vtable kAccessible[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kAccessible[] = {
+    kTableStart,
     SD_BUS_PROPERTY("Name", "s", GetName, 0, 0),
     SD_BUS_PROPERTY("Description", "s", GetDescription, 0, 0),
     SD_BUS_PROPERTY("Parent", "(so)", GetParent, 0, 0),
@@ -223,37 +222,37 @@ const sd_bus_vtable kAccessible[] = {
 
 int GetToolkitName(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                    sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "BoardAid");
+  return Sd().message_append(reply, "s", "BoardAid");
 }
 
 int GetVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "1.0");
+  return Sd().message_append(reply, "s", "1.0");
 }
 
 int GetAtspiVersion(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
                     sd_bus_error*) {
-  return sd_bus_message_append(reply, "s", "2.1");
+  return Sd().message_append(reply, "s", "2.1");
 }
 
 int GetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void*,
           sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", Server().applicationId);
+  return Sd().message_append(reply, "i", Server().applicationId);
 }
 
 int SetId(sd_bus*, const char*, const char*, const char*, sd_bus_message* value, void*,
           sd_bus_error*) {
-  return sd_bus_message_read(value, "i", &Server().applicationId);
+  return Sd().message_read(value, "i", &Server().applicationId);
 }
 
 int GetApplicationLocale(sd_bus_message* m, void*, sd_bus_error*) { return Reply(m, "s", ""); }
 int IgnoreListener(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "");
+  return Sd().reply_method_return(m, "");
 }
 int GetBusAddress(sd_bus_message* m, void*, sd_bus_error*) { return Reply(m, "s", ""); }
 
-const sd_bus_vtable kApplication[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kApplication[] = {
+    kTableStart,
     SD_BUS_PROPERTY("ToolkitName", "s", GetToolkitName, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("Version", "s", GetVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
     SD_BUS_PROPERTY("AtspiVersion", "s", GetAtspiVersion, 0, SD_BUS_VTABLE_PROPERTY_CONST),
@@ -269,7 +268,7 @@ const sd_bus_vtable kApplication[] = {
 int Contains(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int x = 0, y = 0;
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "iiu", &x, &y, &type); r < 0) return r;
   return Reply(m, "b", Extents(Of(userdata), type).Contains({x, y}) ? 1 : 0);
 }
 
@@ -283,7 +282,7 @@ TAccessible* DeepestAt(TAccessible& object, TPoint p, uint32_t type) {
 int GetAccessibleAtPoint(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int x = 0, y = 0;
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "iiu", &x, &y, &type); r < 0) return r;
   TAccessible& object = Of(userdata);
   TAccessible* found = nullptr;
   for (TAccessible* child : object.AccChildren()) {
@@ -295,21 +294,21 @@ int GetAccessibleAtPoint(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int GetExtents(sd_bus_message* m, void* userdata, sd_bus_error*) {
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "u", &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "u", &type); r < 0) return r;
   TRect e = Extents(Of(userdata), type);
-  return sd_bus_reply_method_return(m, "(iiii)", e.Left, e.Top, e.Width(), e.Height());
+  return Sd().reply_method_return(m, "(iiii)", e.Left, e.Top, e.Width(), e.Height());
 }
 
 int GetPosition(sd_bus_message* m, void* userdata, sd_bus_error*) {
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "u", &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "u", &type); r < 0) return r;
   TRect e = Extents(Of(userdata), type);
-  return sd_bus_reply_method_return(m, "ii", e.Left, e.Top);
+  return Sd().reply_method_return(m, "ii", e.Left, e.Top);
 }
 
 int GetSize(sd_bus_message* m, void* userdata, sd_bus_error*) {
   TRect e = Extents(Of(userdata), kScreen);
-  return sd_bus_reply_method_return(m, "ii", e.Width(), e.Height());
+  return Sd().reply_method_return(m, "ii", e.Width(), e.Height());
 }
 
 // Windows lie in the window layer, everything in them in the widget layer.
@@ -331,8 +330,8 @@ int GrabFocus(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int GetAlpha(sd_bus_message* m, void*, sd_bus_error*) { return Reply(m, "d", 1.0); }
 
-const sd_bus_vtable kComponent[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kComponent[] = {
+    kTableStart,
     SD_BUS_METHOD("Contains", "iiu", "b", Contains, 0),
     SD_BUS_METHOD("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint, 0),
     SD_BUS_METHOD("GetExtents", "u", "(iiii)", GetExtents, 0),
@@ -348,12 +347,12 @@ const sd_bus_vtable kComponent[] = {
 
 int GetNActions(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                 void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", static_cast<int>(Of(userdata).AccActions().size()));
+  return Sd().message_append(reply, "i", static_cast<int>(Of(userdata).AccActions().size()));
 }
 
 // The action the message's index names, or none.
 std::optional<AccAction> ActionOf(sd_bus_message* m, void* userdata, int& index) {
-  if (sd_bus_message_read(m, "i", &index) < 0) return std::nullopt;
+  if (Sd().message_read(m, "i", &index) < 0) return std::nullopt;
   std::vector<AccAction> actions = Of(userdata).AccActions();
   if (index < 0 || index >= static_cast<int>(actions.size())) return std::nullopt;
   return actions[static_cast<size_t>(index)];
@@ -379,17 +378,17 @@ int ActionKeyBinding(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int GetActions(sd_bus_message* m, void* userdata, sd_bus_error*) {
   sd_bus_message* reply = nullptr;
-  int r = sd_bus_message_new_method_return(m, &reply);
-  if (r >= 0) r = sd_bus_message_open_container(reply, 'a', "(sss)");
+  int r = Sd().message_new_method_return(m, &reply);
+  if (r >= 0) r = Sd().message_open_container(reply, 'a', "(sss)");
   for (const AccAction& a : Of(userdata).AccActions()) {
     if (r >= 0) {
-      r = sd_bus_message_append(reply, "(sss)", a.name.c_str(), a.description.c_str(),
+      r = Sd().message_append(reply, "(sss)", a.name.c_str(), a.description.c_str(),
                                 a.keyBinding.c_str());
     }
   }
-  if (r >= 0) r = sd_bus_message_close_container(reply);
-  if (r >= 0) r = sd_bus_send(nullptr, reply, nullptr);
-  sd_bus_message_unref(reply);
+  if (r >= 0) r = Sd().message_close_container(reply);
+  if (r >= 0) r = Sd().send(nullptr, reply, nullptr);
+  Sd().message_unref(reply);
   return r;
 }
 
@@ -401,8 +400,8 @@ int DoAction(sd_bus_message* m, void* userdata, sd_bus_error*) {
   return Reply(m, "b", can ? 1 : 0);
 }
 
-const sd_bus_vtable kAction[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kAction[] = {
+    kTableStart,
     SD_BUS_PROPERTY("NActions", "i", GetNActions, 0, 0),
     SD_BUS_METHOD("GetDescription", "i", "s", ActionDescription, 0),
     SD_BUS_METHOD("GetName", "i", "s", ActionName, 0),
@@ -420,7 +419,7 @@ std::vector<int> SelectedOf(TAccessible& object) {
 
 int GetNSelected(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                  void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", static_cast<int>(SelectedOf(Of(userdata)).size()));
+  return Sd().message_append(reply, "i", static_cast<int>(SelectedOf(Of(userdata)).size()));
 }
 
 // The combo box selects among its list's items.
@@ -432,7 +431,7 @@ TAccessible* SelectionChild(TAccessible& object, int index) {
 
 int GetSelectedChild(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int which = 0;
-  if (int r = sd_bus_message_read(m, "i", &which); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &which); r < 0) return r;
   std::vector<int> selected = SelectedOf(Of(userdata));
   TAccessible* child = nullptr;
   if (which >= 0 && which < static_cast<int>(selected.size())) {
@@ -443,7 +442,7 @@ int GetSelectedChild(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int SelectChild(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int index = 0;
-  if (int r = sd_bus_message_read(m, "i", &index); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &index); r < 0) return r;
   bool can = SelectionChild(Of(userdata), index) != nullptr &&
              Of(userdata).AccStatesOf().Has(AccState::Enabled);
   if (can) Server().PutOff(&Of(userdata), [index](TAccessible& o) { o.AccSelectChild(index); });
@@ -452,7 +451,7 @@ int SelectChild(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 int IsChildSelected(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int index = 0;
-  if (int r = sd_bus_message_read(m, "i", &index); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &index); r < 0) return r;
   std::vector<int> selected = SelectedOf(Of(userdata));
   return Reply(m, "b", std::find(selected.begin(), selected.end(), index) != selected.end());
 }
@@ -460,13 +459,13 @@ int IsChildSelected(sd_bus_message* m, void* userdata, sd_bus_error*) {
 // A single choice cannot be taken away or widened.
 int RefuseIndexed(sd_bus_message* m, void*, sd_bus_error*) {
   int index = 0;
-  if (int r = sd_bus_message_read(m, "i", &index); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &index); r < 0) return r;
   return Reply(m, "b", 0);
 }
 int Refuse(sd_bus_message* m, void*, sd_bus_error*) { return Reply(m, "b", 0); }
 
-const sd_bus_vtable kSelection[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kSelection[] = {
+    kTableStart,
     SD_BUS_PROPERTY("NSelectedChildren", "i", GetNSelected, 0, 0),
     SD_BUS_METHOD("GetSelectedChild", "i", "(so)", GetSelectedChild, 0),
     SD_BUS_METHOD("SelectChild", "i", "b", SelectChild, 0),
@@ -482,7 +481,7 @@ const sd_bus_vtable kSelection[] = {
 void AddInterfaceTables(sd_bus* bus, std::vector<sd_bus_slot*>& slots) {
   struct Table {
     const char* name;
-    const sd_bus_vtable* table;
+    sd_bus_vtable* table;
   };
   for (Table t : {Table{"org.a11y.atspi.Accessible", kAccessible},
                   Table{"org.a11y.atspi.Application", kApplication},
@@ -490,7 +489,7 @@ void AddInterfaceTables(sd_bus* bus, std::vector<sd_bus_slot*>& slots) {
                   Table{"org.a11y.atspi.Action", kAction},
                   Table{"org.a11y.atspi.Selection", kSelection}}) {
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_add_fallback_vtable(bus, &slot, kPathPrefix, t.name, t.table, Find, nullptr) >= 0) {
+    if (AddFallbackTable(bus, &slot, kPathPrefix, t.name, t.table, Find, nullptr) >= 0) {
       slots.push_back(slot);
     }
   }

@@ -4,7 +4,7 @@
 // that change something (actions, selection, focus, caret) run after the bus is done with
 // the messages at hand, so that a handler may run a modal loop of its own.
 
-#include <systemd/sd-bus.h>
+#include "accessibility/SdBus.h"
 
 #include <functional>
 #include <string>

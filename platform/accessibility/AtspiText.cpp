@@ -1,6 +1,5 @@
 // The Text interface: characters, words, lines, caret, selection and where characters are.
 
-#include <systemd/sd-bus.h>
 
 #include <algorithm>
 
@@ -73,32 +72,32 @@ std::string Slice(const std::string& text, int start, int end) {
 }
 
 int ReplyRange(sd_bus_message* m, const std::string& text, Range r) {
-  return sd_bus_reply_method_return(m, "sii", Slice(text, r.start, r.end).c_str(), r.start, r.end);
+  return Sd().reply_method_return(m, "sii", Slice(text, r.start, r.end).c_str(), r.start, r.end);
 }
 
 int GetCharacterCount(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                       void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", Utf8Length(TextOf(userdata).AccTextContent()));
+  return Sd().message_append(reply, "i", Utf8Length(TextOf(userdata).AccTextContent()));
 }
 
 int GetCaretOffset(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
                    void* userdata, sd_bus_error*) {
-  return sd_bus_message_append(reply, "i", TextOf(userdata).AccCaretOffset());
+  return Sd().message_append(reply, "i", TextOf(userdata).AccCaretOffset());
 }
 
 int GetText(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int start = 0, end = 0;
-  if (int r = sd_bus_message_read(m, "ii", &start, &end); r < 0) return r;
+  if (int r = Sd().message_read(m, "ii", &start, &end); r < 0) return r;
   std::string text = TextOf(userdata).AccTextContent();
   if (end < 0) end = Utf8Length(text);
-  return sd_bus_reply_method_return(m, "s", Slice(text, std::max(start, 0), end).c_str());
+  return Sd().reply_method_return(m, "s", Slice(text, std::max(start, 0), end).c_str());
 }
 
 // Reads an offset and a granularity or boundary kind, and replies with the range there.
 int TextRangeReply(sd_bus_message* m, void* userdata, bool boundary, int shift) {
   int offset = 0;
   uint32_t kind = 0;
-  if (int r = sd_bus_message_read(m, "iu", &offset, &kind); r < 0) return r;
+  if (int r = Sd().message_read(m, "iu", &offset, &kind); r < 0) return r;
   TAccessibleText& text = TextOf(userdata);
   std::string content = text.AccTextContent();
   std::u32string chars = DecodeUtf8(content);
@@ -127,34 +126,34 @@ int GetTextAfterOffset(sd_bus_message* m, void* u, sd_bus_error*) {
 
 int GetCharacterAtOffset(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
-  if (int r = sd_bus_message_read(m, "i", &offset); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &offset); r < 0) return r;
   std::u32string chars = DecodeUtf8(TextOf(userdata).AccTextContent());
   bool inside = offset >= 0 && offset < static_cast<int>(chars.size());
-  return sd_bus_reply_method_return(
+  return Sd().reply_method_return(
       m, "i", inside ? static_cast<int>(chars[static_cast<size_t>(offset)]) : 0);
 }
 
 int SetCaretOffset(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
-  if (int r = sd_bus_message_read(m, "i", &offset); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &offset); r < 0) return r;
   auto* object = static_cast<TAccessible*>(userdata);
   AtspiServer::Current().PutOff(object, [offset](TAccessible& o) {
     o.AccText()->AccSetCaretOffset(offset);
   });
-  return sd_bus_reply_method_return(m, "b", 1);
+  return Sd().reply_method_return(m, "b", 1);
 }
 
 int GetNSelections(sd_bus_message* m, void* userdata, sd_bus_error*) {
   auto [start, end] = TextOf(userdata).AccSelectionRange();
-  return sd_bus_reply_method_return(m, "i", end > start ? 1 : 0);
+  return Sd().reply_method_return(m, "i", end > start ? 1 : 0);
 }
 
 int GetSelection(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int which = 0;
-  if (int r = sd_bus_message_read(m, "i", &which); r < 0) return r;
+  if (int r = Sd().message_read(m, "i", &which); r < 0) return r;
   auto [start, end] = TextOf(userdata).AccSelectionRange();
   if (which != 0 || end <= start) start = end = 0;
-  return sd_bus_reply_method_return(m, "ii", start, end);
+  return Sd().reply_method_return(m, "ii", start, end);
 }
 
 TRect CharacterExtents(void* userdata, int offset, uint32_t type) {
@@ -171,15 +170,15 @@ TRect CharacterExtents(void* userdata, int offset, uint32_t type) {
 int GetCharacterExtents(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "iu", &offset, &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "iu", &offset, &type); r < 0) return r;
   TRect e = CharacterExtents(userdata, offset, type);
-  return sd_bus_reply_method_return(m, "iiii", e.Left, e.Top, e.Width(), e.Height());
+  return Sd().reply_method_return(m, "iiii", e.Left, e.Top, e.Width(), e.Height());
 }
 
 int GetRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int start = 0, end = 0;
   uint32_t type = 0;
-  if (int r = sd_bus_message_read(m, "iiu", &start, &end, &type); r < 0) return r;
+  if (int r = Sd().message_read(m, "iiu", &start, &end, &type); r < 0) return r;
   TRect all;
   for (int i = start; i < end; ++i) {
     TRect e = CharacterExtents(userdata, i, type);
@@ -188,45 +187,45 @@ int GetRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error*) {
                         : TRect{std::min(all.Left, e.Left), std::min(all.Top, e.Top),
                                 std::max(all.Right, e.Right), std::max(all.Bottom, e.Bottom)};
   }
-  return sd_bus_reply_method_return(m, "iiii", all.Left, all.Top, all.Width(), all.Height());
+  return Sd().reply_method_return(m, "iiii", all.Left, all.Top, all.Width(), all.Height());
 }
 
 int GetOffsetAtPoint(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "i", -1);
+  return Sd().reply_method_return(m, "i", -1);
 }
 
 // The text has no attributes of its own to tell.
 int GetAttributesAt(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
-  if (int r = sd_bus_message_read(m, "i", &offset); r < 0) return r;
-  return sd_bus_reply_method_return(m, "a{ss}ii", 0, 0,
+  if (int r = Sd().message_read(m, "i", &offset); r < 0) return r;
+  return Sd().reply_method_return(m, "a{ss}ii", 0, 0,
                                     Utf8Length(TextOf(userdata).AccTextContent()));
 }
 
 int GetAttributeRun(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0, defaults = 0;
-  if (int r = sd_bus_message_read(m, "ib", &offset, &defaults); r < 0) return r;
-  return sd_bus_reply_method_return(m, "a{ss}ii", 0, 0,
+  if (int r = Sd().message_read(m, "ib", &offset, &defaults); r < 0) return r;
+  return Sd().reply_method_return(m, "a{ss}ii", 0, 0,
                                     Utf8Length(TextOf(userdata).AccTextContent()));
 }
 
 int GetAttributeValue(sd_bus_message* m, void*, sd_bus_error*) {
   int offset = 0;
   const char* name = nullptr;
-  if (int r = sd_bus_message_read(m, "is", &offset, &name); r < 0) return r;
-  return sd_bus_reply_method_return(m, "s", "");
+  if (int r = Sd().message_read(m, "is", &offset, &name); r < 0) return r;
+  return Sd().reply_method_return(m, "s", "");
 }
 
 int GetDefaultAttributes(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "a{ss}", 0);
+  return Sd().reply_method_return(m, "a{ss}", 0);
 }
 
 int RefuseSelectionChange(sd_bus_message* m, void*, sd_bus_error*) {
-  return sd_bus_reply_method_return(m, "b", 0);
+  return Sd().reply_method_return(m, "b", 0);
 }
 
-const sd_bus_vtable kText[] = {
-    SD_BUS_VTABLE_START(0),
+sd_bus_vtable kText[] = {
+    kTableStart,
     SD_BUS_PROPERTY("CharacterCount", "i", GetCharacterCount, 0, 0),
     SD_BUS_PROPERTY("CaretOffset", "i", GetCaretOffset, 0, 0),
     SD_BUS_METHOD("GetStringAtOffset", "iu", "sii", GetStringAtOffset, 0),
@@ -255,7 +254,7 @@ const sd_bus_vtable kText[] = {
 
 void AddTextTable(sd_bus* bus, std::vector<sd_bus_slot*>& slots, sd_bus_object_find_t find) {
   sd_bus_slot* slot = nullptr;
-  if (sd_bus_add_fallback_vtable(bus, &slot, kPathPrefix, "org.a11y.atspi.Text", kText, find,
+  if (AddFallbackTable(bus, &slot, kPathPrefix, "org.a11y.atspi.Text", kText, find,
                                  nullptr) >= 0) {
     slots.push_back(slot);
   }

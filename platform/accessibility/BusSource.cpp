@@ -17,11 +17,11 @@ uint64_t MonotonicMicroseconds() {
 WaitSource::Watch BusSource::Prepare() {
   if (beforeWait_) beforeWait_();
   Watch watch;
-  watch.fd = sd_bus_get_fd(bus_);
-  int events = sd_bus_get_events(bus_);
+  watch.fd = Sd().get_fd(bus_);
+  int events = Sd().get_events(bus_);
   watch.events = static_cast<short>(events > 0 ? events : 0);
   uint64_t due = UINT64_MAX;
-  if (sd_bus_get_timeout(bus_, &due) >= 0 && due != UINT64_MAX) {
+  if (Sd().get_timeout(bus_, &due) >= 0 && due != UINT64_MAX) {
     uint64_t now = MonotonicMicroseconds();
     watch.timeoutMs = due <= now ? 0 : static_cast<int>((due - now + 999) / 1000);
   }
@@ -30,7 +30,7 @@ WaitSource::Watch BusSource::Prepare() {
 
 bool BusSource::Dispatch(short) {
   bool did = false;
-  while (sd_bus_process(bus_, nullptr) > 0) did = true;
+  while (Sd().process(bus_, nullptr) > 0) did = true;
   if (afterProcess_ && afterProcess_()) did = true;
   return did;
 }

@@ -2,7 +2,7 @@
 // A bus connection served inside the loop's wait: its descriptor and time limit join the wait,
 // and what arrived is processed after it.
 
-#include <systemd/sd-bus.h>
+#include "accessibility/SdBus.h"
 
 #include <functional>
 

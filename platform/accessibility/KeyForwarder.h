@@ -3,7 +3,7 @@
 // reader's own keys work: the press waits for the answer (at most kWaitMs) and goes to the
 // program unless the screen reader took it.
 
-#include <systemd/sd-bus.h>
+#include "accessibility/SdBus.h"
 
 #include "backend/Backend.h"
 
