@@ -54,6 +54,7 @@ class TMemo : public TScrollingText, public TAccessibleText {
   bool AccSetCaretOffset(int offset) override;
   std::pair<int, int> AccSelectionRange() const override;
   std::vector<int> AccLineStarts() const override;
+  std::optional<TRect> AccCharacterBounds(int offset) const override;
 
   bool KeyDown(Key key, InputState state) override;
   bool KeyPress(const std::string& character) override;
@@ -86,8 +87,9 @@ class TMemo : public TScrollingText, public TAccessibleText {
   int CaretX() const;
   int Offset(TextPos pos) const;
   TextPos PosOfOffset(int offset) const;
-  // Where pos is in AccTextContent, counting characters.
+  // Where pos is in AccTextContent, counting characters, and back.
   int CharOffset(TextPos pos) const;
+  TextPos PosOfCharOffset(int offset) const;
 
   void MoveByRows(int rows, bool extend);
   bool KeyMoves(Key key, InputState state);

@@ -230,6 +230,18 @@ TEST_F(ControlDescriptionTest, TheMemoTellsItsTextCaretSelectionAndLines) {
   memo->SetSelStart(0);
   memo->SetSelLength(4);  // bytes: "Grö" is four of them
   EXPECT_EQ(text->AccSelectionRange(), (std::pair<int, int>{0, 3}));
+
+  // Characters lie left to right on their row, rows one under the other, inside the memo.
+  std::optional<TRect> g = text->AccCharacterBounds(0);
+  std::optional<TRect> o = text->AccCharacterBounds(2);
+  std::optional<TRect> z = text->AccCharacterBounds(6);
+  ASSERT_TRUE(g && o && z);
+  EXPECT_EQ(g->Top, o->Top);
+  EXPECT_GT(o->Left, g->Right - 1);
+  EXPECT_GT(o->Width(), 0);
+  EXPECT_EQ(z->Top, g->Bottom);
+  EXPECT_TRUE(memo->AccBounds()->Contains({g->Left, g->Top}));
+  EXPECT_FALSE(text->AccCharacterBounds(10).has_value());
 }
 
 TEST_F(ControlDescriptionTest, MenusTellTheirItemsMnemonicsAndChecks) {
