@@ -41,6 +41,15 @@ def children(node):
     return [node.getChildAtIndex(i) for i in range(node.childCount)]
 
 
+def name_of(app):
+    """An application's name; None for one that left the bus while the desktop still lists it."""
+    from gi.repository import GLib
+    try:
+        return app.name
+    except GLib.Error:
+        return None
+
+
 def find(node, test):
     if test(node):
         return node
@@ -89,7 +98,7 @@ def main():
         def application():
             assert process.poll() is None, "the program ended"
             for app in children(screen):
-                if app is not None and app.name == program.rsplit("/", 1)[-1].split(".")[0]:
+                if app is not None and name_of(app) == program.rsplit("/", 1)[-1].split(".")[0]:
                     return app
             return None
 
