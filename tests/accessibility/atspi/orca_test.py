@@ -25,6 +25,7 @@ class SpeechLog:
     LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(\{.*\})?$")
 
     def __init__(self, path, limit_s=30):
+        self.orca = None
         self.lines = []
         self.limit_s = limit_s
         self.tail = subprocess.Popen(["tail", "-n", "+1", "-F", path], stdout=subprocess.PIPE,
@@ -34,10 +35,18 @@ class SpeechLog:
         """Reads lines until spoken(lines) holds; the time limit only turns a hang into a
         failure."""
         deadline = time.monotonic() + self.limit_s
+        watched = [self.tail.stdout] + ([self.orca.stdout] if self.orca else [])
         while not spoken(self.lines):
             left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.tail.stdout], [], [], left)[0]:
+            ready = select.select(watched, [], [], max(left, 0))[0] if left > 0 else []
+            if not ready:
                 raise AssertionError(f"Orca never said {what}; it said {self.lines}")
+            if self.orca and self.orca.stdout in ready:
+                output = self.orca.stdout.readline()
+                if not output:
+                    raise AssertionError(f"Orca ended before it said {what}; another Orca of "
+                                         "this user makes it refuse to start")
+                continue
             match = self.LINE.search(self.tail.stdout.readline().rstrip("\n"))
             if match:
                 self.lines.append(match.group(1))
@@ -75,9 +84,11 @@ def main():
         start = listener.wait("the Start button",
                               lambda: pt.find(app, pt.named("push button", "Start")))
         here = os.path.dirname(os.path.abspath(__file__))
-        desktop.start(["orca", "--replace", "-u", prefs, "--debug-file", log_path],
-                      env={"HOME": prefs, "PYTHONPATH": os.path.join(here, "orca_site"),
-                           "ORCA_LINE_BUFFERED_FILE": log_path})
+        # Never --replace: it kills every other Orca of this user, a person's own included.
+        speech.orca = desktop.start(
+            ["orca", "-u", prefs, "--debug-file", log_path],
+            env={"HOME": prefs, "PYTHONPATH": os.path.join(here, "orca_site"),
+                 "ORCA_LINE_BUFFERED_FILE": log_path}, stdout=subprocess.PIPE)
         speech.wait_for("that it is on", said("Screen reader on."))
 
         # Start opens the clock popup with the focus on its combo box.

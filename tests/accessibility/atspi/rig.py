@@ -77,8 +77,9 @@ class Desktop:
                           "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
                           "string:IsEnabled", "variant:boolean:" + ("true" if on else "false"))
 
-    def start(self, command, env=None):
-        process = subprocess.Popen(command, env=dict(os.environ, **(env or {})))
+    def start(self, command, env=None, stdout=None):
+        process = subprocess.Popen(command, env=dict(os.environ, **(env or {})), stdout=stdout,
+                                   text=True)
         self.processes.append(process)
         return process
 
