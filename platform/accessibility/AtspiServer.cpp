@@ -7,6 +7,7 @@ namespace ui::atspi {
 namespace {
 AtspiServer* current = nullptr;
 constexpr const char* kRegistry = "org.a11y.atspi.Registry";
+constexpr uint64_t kEmbedTimeoutUs = 2000000;
 }  // namespace
 
 AtspiServer::AtspiServer(sd_bus* bus, TAccessible& root, int scale)
@@ -28,12 +29,17 @@ AtspiServer& AtspiServer::Current() { return *current; }
 int AtspiServer::Embed() {
   const char* unique = nullptr;
   if (int r = Sd().get_unique_name(bus_, &unique); r < 0) return r;
+  sd_bus_message* call = nullptr;
+  int r = Sd().message_new_method_call(bus_, &call, kRegistry, kRootPath,
+                                       "org.a11y.atspi.Socket", "Embed");
+  if (r >= 0) r = Sd().message_append(call, "(so)", unique, kRootPath);
   sd_bus_error error{};
   sd_bus_message* reply = nullptr;
-  int r = Sd().call_method(bus_, kRegistry, kRootPath, "org.a11y.atspi.Socket", "Embed", &error,
-                             &reply, "(so)", unique, kRootPath);
+  // A registry that does not answer holds the program up for this long at most.
+  if (r >= 0) r = Sd().call(bus_, call, kEmbedTimeoutUs, &error, &reply);
   Sd().error_free(&error);
   Sd().message_unref(reply);
+  Sd().message_unref(call);
   // The first look only takes note of the tree as it is now.
   tracker_.Collect(paths_.Root());
   return r;

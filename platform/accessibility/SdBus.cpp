@@ -19,7 +19,7 @@ bool Bind(void* library) {
   };
   bind("sd_bus_add_fallback_vtable", table.add_fallback_vtable);
   bind("sd_bus_call_async", table.call_async);
-  bind("sd_bus_call_method", table.call_method);
+  bind("sd_bus_call", table.call);
   bind("sd_bus_call_method_async", table.call_method_async);
   bind("sd_bus_error_free", table.error_free);
   bind("sd_bus_flush_close_unref", table.flush_close_unref);

@@ -13,7 +13,7 @@ struct SdBusFunctions {
   const unsigned* object_vtable_format;
   decltype(&sd_bus_add_fallback_vtable) add_fallback_vtable;
   decltype(&sd_bus_call_async) call_async;
-  decltype(&sd_bus_call_method) call_method;
+  decltype(&sd_bus_call) call;
   decltype(&sd_bus_call_method_async) call_method_async;
   decltype(&sd_bus_error_free) error_free;
   decltype(&sd_bus_flush_close_unref) flush_close_unref;
