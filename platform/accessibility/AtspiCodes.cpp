@@ -32,6 +32,7 @@ RoleCode CodeOf(AccRole role) {
     case AccRole::Image: return {27, "image"};
     case AccRole::ImageMap: return {100, "image map"};
     case AccRole::ScrollBar: return {48, "scroll bar"};
+    case AccRole::Alert: return {2, "alert"};
     case AccRole::Unknown: break;
   }
   return {67, "unknown"};
@@ -70,6 +71,10 @@ StateCode CodeOf(AccState state) {
 }  // namespace
 
 uint32_t RoleNumber(AccRole role) { return CodeOf(role).number; }
+
+bool IsWindowRole(AccRole role) {
+  return role == AccRole::Frame || role == AccRole::Dialog || role == AccRole::Alert;
+}
 std::string RoleName(AccRole role) { return CodeOf(role).name; }
 uint32_t StateNumber(AccState state) { return CodeOf(state).number; }
 std::string StateName(AccState state) { return CodeOf(state).name; }

@@ -12,6 +12,8 @@
 namespace ui::atspi {
 
 uint32_t RoleNumber(AccRole role);
+// Frames, dialogs and alerts: the top-level windows.
+bool IsWindowRole(AccRole role);
 std::string RoleName(AccRole role);
 // The state set as the protocol's two 32-bit words.
 std::array<uint32_t, 2> StateWords(AccStates states);

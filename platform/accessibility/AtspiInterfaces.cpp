@@ -36,9 +36,7 @@ TRect Scaled(TRect r) {
 
 TAccessible* WindowOf(TAccessible& object) {
   TAccessible* at = &object;
-  while (at != nullptr && at->AccRoleOf() != AccRole::Frame && at->AccRoleOf() != AccRole::Dialog) {
-    at = at->AccParent();
-  }
+  while (at != nullptr && !IsWindowRole(at->AccRoleOf())) at = at->AccParent();
   return at;
 }
 
@@ -313,8 +311,7 @@ int GetSize(sd_bus_message* m, void* userdata, sd_bus_error*) {
 
 // Windows lie in the window layer, everything in them in the widget layer.
 int GetLayer(sd_bus_message* m, void* userdata, sd_bus_error*) {
-  AccRole role = Of(userdata).AccRoleOf();
-  return Reply(m, "u", role == AccRole::Frame || role == AccRole::Dialog ? 7u : 3u);
+  return Reply(m, "u", IsWindowRole(Of(userdata).AccRoleOf()) ? 7u : 3u);
 }
 
 int GetMDIZOrder(sd_bus_message* m, void*, sd_bus_error*) {

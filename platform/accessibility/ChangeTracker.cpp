@@ -16,11 +16,6 @@ constexpr AccState kTold[] = {AccState::Active,   AccState::Checked,   AccState:
                               AccState::Expanded, AccState::Collapsed, AccState::Focused,
                               AccState::Selected, AccState::Sensitive, AccState::Showing};
 
-bool IsWindow(const TAccessible& object) {
-  AccRole role = object.AccRoleOf();
-  return role == AccRole::Frame || role == AccRole::Dialog;
-}
-
 Event StateEvent(TAccessible& object, AccState state, bool on) {
   return {&object, kObject, "StateChanged", StateName(state), on ? 1 : 0, 0, nullptr, false, {}};
 }
@@ -97,7 +92,7 @@ void ChangeTracker::Compare(TAccessible& object, const Snapshot* before, const S
                                  state != AccState::Focused)) {
       continue;
     }
-    if (state == AccState::Active && IsWindow(object)) {
+    if (state == AccState::Active && IsWindowRole(object.AccRoleOf())) {
       events.push_back({&object, kWindow, on ? "Activate" : "Deactivate", "", 0, 0, nullptr,
                         true, after.name});
     }

@@ -185,6 +185,18 @@ class TMessageButton : public TCustomControl {
   }
   bool FocusOnClick() const override { return true; }
 
+  AccRole AccRoleOf() const override { return AccRole::PushButton; }
+  std::vector<AccAction> AccActions() const override {
+    std::string key;
+    if (char letter = CaptionMnemonic(Caption()); letter != 0) key = std::string(1, letter);
+    return {{"click", "Presses the button", key}};
+  }
+  bool AccDoAction(int index) override {
+    if (index != 0 || !Enabled()) return false;
+    Click();
+    return true;
+  }
+
  protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
@@ -254,6 +266,14 @@ class TMessageForm : public TForm {
   int Result() const { return result_; }
   int CancelResult() const { return cancelResult_; }
   void PressMnemonic(char letter);
+
+  // An alert: a screen reader reads its text, which the box paints itself, at once.
+  AccRole AccRoleOf() const override { return AccRole::Alert; }
+  std::string AccDescription() const override {
+    std::string text;
+    for (const std::string& line : lines_) text += (text.empty() ? "" : "\n") + line;
+    return text;
+  }
 
  protected:
   void PaintWindow(TCanvas& canvas) override;

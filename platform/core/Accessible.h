@@ -16,7 +16,7 @@ namespace ui {
 enum class AccRole {
   Unknown, Application, Frame, Dialog, Panel, Filler, PushButton, Label, CheckBox, RadioButton,
   ComboBox, List, ListItem, Text, MenuBar, Menu, MenuItem, CheckMenuItem, Separator, StatusBar,
-  Image, ImageMap, ScrollBar
+  Image, ImageMap, ScrollBar, Alert
 };
 
 enum class AccState {
