@@ -1,6 +1,5 @@
 #include "accessibility/AccessibilityBridge.h"
 
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,8 +32,8 @@ int ReadStatus(sd_bus_message* m, bool& enabled) {
   while (r >= 0 && (r = Sd().message_enter_container(m, 'e', "sv")) > 0) {
     const char* name = nullptr;
     r = Sd().message_read(m, "s", &name);
-    if (r >= 0 && (std::strcmp(name, "IsEnabled") == 0 ||
-                   std::strcmp(name, "ScreenReaderEnabled") == 0)) {
+    if (r >= 0 &&
+        (std::strcmp(name, "IsEnabled") == 0 || std::strcmp(name, "ScreenReaderEnabled") == 0)) {
       int on = 0;
       r = Sd().message_read(m, "v", "b", &on);
       if (r >= 0 && on) enabled = true;
@@ -75,11 +74,11 @@ struct AccessibilityBridge::Connection {
       return;
     }
     Sd().match_signal_async(session, &statusMatch, kA11yBus, kA11yBusPath,
-                              "org.freedesktop.DBus.Properties", "PropertiesChanged",
-                              &Connection::StatusChanged, nullptr, this);
+                            "org.freedesktop.DBus.Properties", "PropertiesChanged",
+                            &Connection::StatusChanged, nullptr, this);
     Sd().call_method_async(session, nullptr, kA11yBus, kA11yBusPath,
-                             "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
-                             this, "s", kStatus);
+                           "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
+                           this, "s", kStatus);
   }
 
   static int StatusRead(sd_bus_message* m, void* userdata, sd_bus_error*) {
@@ -99,8 +98,8 @@ struct AccessibilityBridge::Connection {
     }
     // A change may name one switch only: ask for both again.
     Sd().call_method_async(self->session, nullptr, kA11yBus, kA11yBusPath,
-                             "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
-                             self, "s", kStatus);
+                           "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
+                           self, "s", kStatus);
     return 0;
   }
 
@@ -112,7 +111,7 @@ struct AccessibilityBridge::Connection {
   void AskAddress() {
     askingAddress = true;
     Sd().call_method_async(session, nullptr, kA11yBus, kA11yBusPath, kA11yBus, "GetAddress",
-                             &Connection::AddressRead, this, "");
+                           &Connection::AddressRead, this, "");
   }
 
   static int AddressRead(sd_bus_message* m, void* userdata, sd_bus_error*) {

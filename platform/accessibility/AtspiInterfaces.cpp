@@ -1,7 +1,6 @@
 // The AT-SPI2 interfaces, each one table that serves every object path: the object a path
 // names is found first, then its description answers.
 
-
 #include <algorithm>
 
 #include "accessibility/AtspiCodes.h"
@@ -88,8 +87,8 @@ int GetDescription(sd_bus*, const char*, const char*, const char*, sd_bus_messag
   return Sd().message_append(reply, "s", Of(userdata).AccDescription().c_str());
 }
 
-int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply,
-              void* userdata, sd_bus_error*) {
+int GetParent(sd_bus*, const char*, const char*, const char*, sd_bus_message* reply, void* userdata,
+              sd_bus_error*) {
   TAccessible& object = Of(userdata);
   if (&object == &Server().Paths().Root()) {
     return Sd().message_append(reply, "(so)", "org.a11y.atspi.Registry", kRootPath);
@@ -214,7 +213,8 @@ sd_bus_vtable kAccessible[] = {
     SD_BUS_METHOD("GetAttributes", "", "a{ss}", GetAttributes, 0),
     SD_BUS_METHOD("GetApplication", "", "(so)", GetApplication, 0),
     SD_BUS_METHOD("GetInterfaces", "", "as", GetInterfaces, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 // Application (the root only).
 
@@ -259,7 +259,8 @@ sd_bus_vtable kApplication[] = {
     SD_BUS_METHOD("RegisterEventListener", "s", "", IgnoreListener, 0),
     SD_BUS_METHOD("DeregisterEventListener", "s", "", IgnoreListener, 0),
     SD_BUS_METHOD("GetApplicationBusAddress", "", "s", GetBusAddress, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 // Component.
 
@@ -338,7 +339,8 @@ sd_bus_vtable kComponent[] = {
     SD_BUS_METHOD("GetMDIZOrder", "", "n", GetMDIZOrder, 0),
     SD_BUS_METHOD("GrabFocus", "", "b", GrabFocus, 0),
     SD_BUS_METHOD("GetAlpha", "", "d", GetAlpha, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 // Action.
 
@@ -380,7 +382,7 @@ int GetActions(sd_bus_message* m, void* userdata, sd_bus_error*) {
   for (const AccAction& a : Of(userdata).AccActions()) {
     if (r >= 0) {
       r = Sd().message_append(reply, "(sss)", a.name.c_str(), a.description.c_str(),
-                                a.keyBinding.c_str());
+                              a.keyBinding.c_str());
     }
   }
   if (r >= 0) r = Sd().message_close_container(reply);
@@ -406,7 +408,8 @@ sd_bus_vtable kAction[] = {
     SD_BUS_METHOD("GetKeyBinding", "i", "s", ActionKeyBinding, 0),
     SD_BUS_METHOD("GetActions", "", "a(sss)", GetActions, 0),
     SD_BUS_METHOD("DoAction", "i", "b", DoAction, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 // Selection.
 
@@ -471,7 +474,8 @@ sd_bus_vtable kSelection[] = {
     SD_BUS_METHOD("SelectAll", "", "b", Refuse, 0),
     SD_BUS_METHOD("ClearSelection", "", "b", Refuse, 0),
     SD_BUS_METHOD("DeselectChild", "i", "b", RefuseIndexed, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 }  // namespace
 
@@ -480,11 +484,14 @@ void AddInterfaceTables(sd_bus* bus, std::vector<sd_bus_slot*>& slots) {
     const char* name;
     sd_bus_vtable* table;
   };
-  for (Table t : {Table{"org.a11y.atspi.Accessible", kAccessible},
-                  Table{"org.a11y.atspi.Application", kApplication},
-                  Table{"org.a11y.atspi.Component", kComponent},
-                  Table{"org.a11y.atspi.Action", kAction},
-                  Table{"org.a11y.atspi.Selection", kSelection}}) {
+  const Table tables[] = {
+      {"org.a11y.atspi.Accessible", kAccessible},
+      {"org.a11y.atspi.Application", kApplication},
+      {"org.a11y.atspi.Component", kComponent},
+      {"org.a11y.atspi.Action", kAction},
+      {"org.a11y.atspi.Selection", kSelection},
+  };
+  for (Table t : tables) {
     sd_bus_slot* slot = nullptr;
     if (AddFallbackTable(bus, &slot, kPathPrefix, t.name, t.table, Find, nullptr) >= 0) {
       slots.push_back(slot);

@@ -30,8 +30,8 @@ int AtspiServer::Embed() {
   const char* unique = nullptr;
   if (int r = Sd().get_unique_name(bus_, &unique); r < 0) return r;
   sd_bus_message* call = nullptr;
-  int r = Sd().message_new_method_call(bus_, &call, kRegistry, kRootPath,
-                                       "org.a11y.atspi.Socket", "Embed");
+  int r = Sd().message_new_method_call(bus_, &call, kRegistry, kRootPath, "org.a11y.atspi.Socket",
+                                       "Embed");
   if (r >= 0) r = Sd().message_append(call, "(so)", unique, kRootPath);
   sd_bus_error error{};
   sd_bus_message* reply = nullptr;
@@ -73,7 +73,7 @@ int AtspiServer::Send(const Event& event) {
   sd_bus_message* m = nullptr;
   std::string path = paths_.PathOf(event.source);
   int r = Sd().message_new_signal(bus_, &m, path.c_str(), event.interface.c_str(),
-                                    event.member.c_str());
+                                  event.member.c_str());
   if (r >= 0) r = Sd().message_append(m, "sii", event.kind.c_str(), event.detail1, event.detail2);
   if (r >= 0) {
     if (event.object != nullptr) {

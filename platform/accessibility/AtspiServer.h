@@ -4,14 +4,13 @@
 // that change something (actions, selection, focus, caret) run after the bus is done with
 // the messages at hand, so that a handler may run a modal loop of its own.
 
-#include "accessibility/SdBus.h"
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "accessibility/ChangeTracker.h"
 #include "accessibility/ObjectPaths.h"
+#include "accessibility/SdBus.h"
 
 namespace ui::atspi {
 

@@ -1,6 +1,5 @@
 // The Text interface: characters, words, lines, caret, selection and where characters are.
 
-
 #include <algorithm>
 
 #include "accessibility/AtspiServer.h"
@@ -10,9 +9,7 @@ namespace ui::atspi {
 
 namespace {
 
-TAccessibleText& TextOf(void* userdata) {
-  return *static_cast<TAccessible*>(userdata)->AccText();
-}
+TAccessibleText& TextOf(void* userdata) { return *static_cast<TAccessible*>(userdata)->AccText(); }
 
 struct Range {
   int start = 0;
@@ -137,9 +134,8 @@ int SetCaretOffset(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
   if (int r = Sd().message_read(m, "i", &offset); r < 0) return r;
   auto* object = static_cast<TAccessible*>(userdata);
-  AtspiServer::Current().PutOff(object, [offset](TAccessible& o) {
-    o.AccText()->AccSetCaretOffset(offset);
-  });
+  AtspiServer::Current().PutOff(
+      object, [offset](TAccessible& o) { o.AccText()->AccSetCaretOffset(offset); });
   return Sd().reply_method_return(m, "b", 1);
 }
 
@@ -199,14 +195,14 @@ int GetAttributesAt(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0;
   if (int r = Sd().message_read(m, "i", &offset); r < 0) return r;
   return Sd().reply_method_return(m, "a{ss}ii", 0, 0,
-                                    Utf8Length(TextOf(userdata).AccTextContent()));
+                                  Utf8Length(TextOf(userdata).AccTextContent()));
 }
 
 int GetAttributeRun(sd_bus_message* m, void* userdata, sd_bus_error*) {
   int offset = 0, defaults = 0;
   if (int r = Sd().message_read(m, "ib", &offset, &defaults); r < 0) return r;
   return Sd().reply_method_return(m, "a{ss}ii", 0, 0,
-                                    Utf8Length(TextOf(userdata).AccTextContent()));
+                                  Utf8Length(TextOf(userdata).AccTextContent()));
 }
 
 int GetAttributeValue(sd_bus_message* m, void*, sd_bus_error*) {
@@ -248,14 +244,14 @@ sd_bus_vtable kText[] = {
     SD_BUS_METHOD("GetRangeExtents", "iiu", "iiii", GetRangeExtents, 0),
     SD_BUS_METHOD("GetAttributeRun", "ib", "a{ss}ii", GetAttributeRun, 0),
     SD_BUS_METHOD("GetDefaultAttributeSet", "", "a{ss}", GetDefaultAttributes, 0),
-    SD_BUS_VTABLE_END};
+    SD_BUS_VTABLE_END,
+};
 
 }  // namespace
 
 void AddTextTable(sd_bus* bus, std::vector<sd_bus_slot*>& slots, sd_bus_object_find_t find) {
   sd_bus_slot* slot = nullptr;
-  if (AddFallbackTable(bus, &slot, kPathPrefix, "org.a11y.atspi.Text", kText, find,
-                                 nullptr) >= 0) {
+  if (AddFallbackTable(bus, &slot, kPathPrefix, "org.a11y.atspi.Text", kText, find, nullptr) >= 0) {
     slots.push_back(slot);
   }
 }

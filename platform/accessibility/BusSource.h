@@ -2,10 +2,9 @@
 // A bus connection served inside the loop's wait: its descriptor and time limit join the wait,
 // and what arrived is processed after it.
 
-#include "accessibility/SdBus.h"
-
 #include <functional>
 
+#include "accessibility/SdBus.h"
 #include "backend/Backend.h"
 
 namespace ui::atspi {

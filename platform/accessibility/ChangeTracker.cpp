@@ -40,8 +40,8 @@ void TextEvents(TAccessible& object, const std::string& before, const std::strin
                       nullptr, true, removed});
   }
   if (!added.empty()) {
-    events.push_back({&object, kObject, "TextChanged", "insert", offset, Utf8Length(added),
-                      nullptr, true, added});
+    events.push_back({&object, kObject, "TextChanged", "insert", offset, Utf8Length(added), nullptr,
+                      true, added});
   }
 }
 }  // namespace
@@ -88,13 +88,13 @@ void ChangeTracker::Compare(TAccessible& object, const Snapshot* before, const S
   AccStates was = before != nullptr ? before->states : AccStates{};
   for (AccState state : kTold) {
     bool on = after.states.Has(state);
-    if (on == was.Has(state) || (before == nullptr && state != AccState::Active &&
-                                 state != AccState::Focused)) {
+    if (on == was.Has(state) ||
+        (before == nullptr && state != AccState::Active && state != AccState::Focused)) {
       continue;
     }
     if (state == AccState::Active && IsWindowRole(object.AccRoleOf())) {
-      events.push_back({&object, kWindow, on ? "Activate" : "Deactivate", "", 0, 0, nullptr,
-                        true, after.name});
+      events.push_back(
+          {&object, kWindow, on ? "Activate" : "Deactivate", "", 0, 0, nullptr, true, after.name});
     }
     events.push_back(StateEvent(object, state, on));
     if (state == AccState::Focused && on) {
@@ -103,29 +103,36 @@ void ChangeTracker::Compare(TAccessible& object, const Snapshot* before, const S
   }
   if (before == nullptr) return;
   if (before->name != after.name) {
-    events.push_back({&object, kObject, "PropertyChange", "accessible-name", 0, 0, nullptr, true,
-                      after.name});
+    events.push_back(
+        {&object, kObject, "PropertyChange", "accessible-name", 0, 0, nullptr, true, after.name});
   }
   for (size_t i = 0; i < before->children.size(); ++i) {
     TAccessible* child = before->children[i];
     if (std::find(after.children.begin(), after.children.end(), child) == after.children.end()) {
-      events.push_back({&object, kObject, "ChildrenChanged", "remove", static_cast<int>(i), 0,
-                        child, false, {}});
+      events.push_back({&object,
+                        kObject,
+                        "ChildrenChanged",
+                        "remove",
+                        static_cast<int>(i),
+                        0,
+                        child,
+                        false,
+                        {}});
     }
   }
   for (size_t i = 0; i < after.children.size(); ++i) {
     TAccessible* child = after.children[i];
     if (std::find(before->children.begin(), before->children.end(), child) ==
         before->children.end()) {
-      events.push_back({&object, kObject, "ChildrenChanged", "add", static_cast<int>(i), 0, child,
-                        false, {}});
+      events.push_back(
+          {&object, kObject, "ChildrenChanged", "add", static_cast<int>(i), 0, child, false, {}});
     }
   }
   if (after.hasText && before->hasText) {
     if (before->text != after.text) TextEvents(object, before->text, after.text, events);
     if (before->caret != after.caret) {
-      events.push_back({&object, kObject, "TextCaretMoved", "", after.caret, 0, nullptr, false,
-                        {}});
+      events.push_back(
+          {&object, kObject, "TextCaretMoved", "", after.caret, 0, nullptr, false, {}});
     }
   }
   if (before->selected != after.selected) {

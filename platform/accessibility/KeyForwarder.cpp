@@ -27,23 +27,21 @@ KeyForwarder::~KeyForwarder() {
 void KeyForwarder::Offer(const RawKeyPress& key) {
   sd_bus_message* call = nullptr;
   sd_bus_slot* slot = nullptr;
-  int r = Sd().message_new_method_call(bus_, &call, "org.a11y.atspi.Registry",
-                                         "/org/a11y/atspi/registry/deviceeventcontroller",
-                                         "org.a11y.atspi.DeviceEventController",
-                                         "NotifyListenersSync");
+  int r = Sd().message_new_method_call(
+      bus_, &call, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry/deviceeventcontroller",
+      "org.a11y.atspi.DeviceEventController", "NotifyListenersSync");
   if (r >= 0) {
     // The registry (2.46) reads keycode and modifiers as 16-bit numbers, whatever its
     // introspection data says; it refuses the 32-bit ones.
     r = Sd().message_append(call, "(uinnisb)", kKeyPressed, static_cast<int32_t>(key.keysym),
-                              static_cast<int16_t>(key.keycode),
-                              static_cast<int16_t>(key.modifiers),
-                              static_cast<int32_t>(key.time), key.text.c_str(),
-                              key.typesText ? 1 : 0);
+                            static_cast<int16_t>(key.keycode), static_cast<int16_t>(key.modifiers),
+                            static_cast<int32_t>(key.time), key.text.c_str(),
+                            key.typesText ? 1 : 0);
   }
   auto* asked = new Asked{&backend_, key.id};
   if (r >= 0) {
     r = Sd().call_async(bus_, &slot, call, &KeyForwarder::Answered, asked,
-                          static_cast<uint64_t>(kWaitMs) * 1000);
+                        static_cast<uint64_t>(kWaitMs) * 1000);
   }
   Sd().message_unref(call);
   if (r < 0) {

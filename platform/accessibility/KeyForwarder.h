@@ -4,7 +4,6 @@
 // program unless the screen reader took it.
 
 #include "accessibility/SdBus.h"
-
 #include "backend/Backend.h"
 
 namespace ui::atspi {
