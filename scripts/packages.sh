@@ -14,7 +14,7 @@ TEST_PACKAGES=(
   metacity i3-wm xfwm4 mutter dbus-daemon  # other window managers the X11 tests run under; xfwm4 and mutter in a D-Bus session
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
-  at-spi2-core python3-pyatspi orca  # the accessibility bus, a client and a screen reader
+  at-spi2-core dbus-bin python3-pyatspi orca  # the accessibility bus, a client, a screen reader
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as

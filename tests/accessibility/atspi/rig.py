@@ -22,6 +22,7 @@ def need(path_or_command, package):
 def check_packages():
     need("Xvfb", "xvfb")
     need("dbus-daemon", "dbus-daemon")
+    need("dbus-send", "dbus-bin")
     need("/usr/libexec/at-spi-bus-launcher", "at-spi2-core")
     need("/usr/libexec/at-spi2-registryd", "at-spi2-core")
     need("xdotool", "xdotool")
