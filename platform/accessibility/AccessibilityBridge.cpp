@@ -76,9 +76,19 @@ struct AccessibilityBridge::Connection {
     Sd().match_signal_async(session, &statusMatch, kA11yBus, kA11yBusPath,
                             "org.freedesktop.DBus.Properties", "PropertiesChanged",
                             &Connection::StatusChanged, nullptr, this);
-    Sd().call_method_async(session, nullptr, kA11yBus, kA11yBusPath,
-                           "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
-                           this, "s", kStatus);
+    AskStatus();
+  }
+
+  // Without starting the accessibility bus's launcher: when nobody runs it, accessibility is off,
+  // and whoever starts it later to turn accessibility on tells us through the signal.
+  void AskStatus() {
+    sd_bus_message* call = nullptr;
+    int r = Sd().message_new_method_call(session, &call, kA11yBus, kA11yBusPath,
+                                         "org.freedesktop.DBus.Properties", "GetAll");
+    if (r >= 0) r = Sd().message_append(call, "s", kStatus);
+    if (r >= 0) r = Sd().message_set_auto_start(call, 0);
+    if (r >= 0) Sd().call_async(session, nullptr, call, &Connection::StatusRead, this, 0);
+    Sd().message_unref(call);
   }
 
   static int StatusRead(sd_bus_message* m, void* userdata, sd_bus_error*) {
@@ -97,9 +107,7 @@ struct AccessibilityBridge::Connection {
       return 0;
     }
     // A change may name one switch only: ask for both again.
-    Sd().call_method_async(self->session, nullptr, kA11yBus, kA11yBusPath,
-                           "org.freedesktop.DBus.Properties", "GetAll", &Connection::StatusRead,
-                           self, "s", kStatus);
+    self->AskStatus();
     return 0;
   }
 

@@ -41,6 +41,7 @@ bool Bind(void* library) {
   bind("sd_bus_message_new_signal", table.message_new_signal);
   bind("sd_bus_message_open_container", table.message_open_container);
   bind("sd_bus_message_read", table.message_read);
+  bind("sd_bus_message_set_auto_start", table.message_set_auto_start);
   bind("sd_bus_message_skip", table.message_skip);
   bind("sd_bus_message_unref", table.message_unref);
   bind("sd_bus_new", table.new_bus);

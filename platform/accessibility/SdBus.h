@@ -35,6 +35,7 @@ struct SdBusFunctions {
   decltype(&sd_bus_message_new_signal) message_new_signal;
   decltype(&sd_bus_message_open_container) message_open_container;
   decltype(&sd_bus_message_read) message_read;
+  decltype(&sd_bus_message_set_auto_start) message_set_auto_start;
   decltype(&sd_bus_message_skip) message_skip;
   decltype(&sd_bus_message_unref) message_unref;
   decltype(&sd_bus_new) new_bus;

@@ -86,8 +86,12 @@ def main():
     rig.check_packages()
     program, which = args.program, args.which
     expected = PROGRAMS[which]
-    desktop = rig.Desktop(accessibility_on=not args.switch_on_later)
+    # The bus launcher started just now may miss a change of the status (it hears of it through
+    # dconf): a program that starts with it off finds it running and settled.
+    desktop = rig.Desktop(accessibility=not args.switch_on_later)
     try:
+        if args.switch_on_later:
+            desktop.start_bus(False)
         import pyatspi
         listener = rig.Listener(pyatspi, ["object:children-changed", "object:state-changed",
                                           "object:property-change:accessible-name", "focus:",

@@ -38,7 +38,8 @@ def check_packages():
 class Desktop:
     """Xvfb and a session bus; the accessibility bus is started and switched on through it."""
 
-    def __init__(self, accessibility_on=True):
+    def __init__(self, accessibility=True):
+        """Without accessibility, the session has no accessibility bus until start_bus."""
         self.processes = []
         self.runtime = tempfile.mkdtemp(prefix="atspi-test-")
         os.environ["XDG_RUNTIME_DIR"] = self.runtime
@@ -55,7 +56,8 @@ class Desktop:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         os.environ.pop("BOARDAID_ACCESSIBILITY", None)
-        self.start_bus(accessibility_on)
+        if accessibility:
+            self.start_bus(True)
 
     def session_call(self, *args):
         subprocess.run(["dbus-send", "--session", "--print-reply", *args], check=True,
