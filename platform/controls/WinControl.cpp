@@ -6,6 +6,7 @@
 #include "controls/Application.h"
 #include "controls/Form.h"
 #include "controls/GraphicControl.h"
+#include "controls/Label.h"
 
 namespace ui {
 
@@ -303,6 +304,12 @@ std::vector<TAccessible*> TWinControl::AccChildren() const {
     if (Controls(i)->Visible()) children.push_back(Controls(i));
   }
   return children;
+}
+
+std::vector<AccRelation> TWinControl::AccRelations() const {
+  std::vector<TAccessible*> labels = LabelsOf(*this);
+  if (labels.empty()) return {};
+  return {{AccRelationKind::LabelledBy, labels}};
 }
 
 bool TWinControl::AccGrabFocus() {

@@ -68,6 +68,8 @@ class TWinControl : public TControl, public TMessageTarget {
   AccRole AccRoleOf() const override { return AccRole::Panel; }
   AccStates AccStatesOf() const override;
   std::vector<TAccessible*> AccChildren() const override;
+  // Labelled by the labels whose FocusControl it is.
+  std::vector<AccRelation> AccRelations() const override;
   bool AccGrabFocus() override;
 
  protected:

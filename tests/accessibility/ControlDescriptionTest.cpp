@@ -182,6 +182,24 @@ TEST_F(ControlDescriptionTest, RadioButtonsAreMembersOfTheirParentsGroup) {
   EXPECT_FALSE(StateNames(*a).contains("checked"));
 }
 
+// A label names the control it is the label of, and the control tells who labels it.
+TEST_F(ControlDescriptionTest, ALabelAndTheControlItNamesPointAtEachOther) {
+  auto* label = Captioned<TLabel>("&Multiplier");
+  auto* combo = Add<TComboBox>(Bounds(10, 40, 100, 21));
+  auto* other = Add<TComboBox>(Bounds(10, 70, 100, 21));
+  label->SetFocusControl(combo);
+  ASSERT_EQ(combo->AccRelations().size(), 1u);
+  EXPECT_EQ(combo->AccRelations()[0].kind, AccRelationKind::LabelledBy);
+  EXPECT_EQ(combo->AccRelations()[0].targets, std::vector<TAccessible*>{label});
+  ASSERT_EQ(label->AccRelations().size(), 1u);
+  EXPECT_EQ(label->AccRelations()[0].kind, AccRelationKind::LabelFor);
+  EXPECT_EQ(label->AccRelations()[0].targets, std::vector<TAccessible*>{combo});
+  EXPECT_TRUE(other->AccRelations().empty());
+  delete combo;
+  EXPECT_EQ(label->FocusControl(), nullptr);
+  EXPECT_TRUE(label->AccRelations().empty());
+}
+
 TEST_F(ControlDescriptionTest, TheComboBoxListsItsItemsAndChoosesAsTheUserDoes) {
   auto* combo = Add<TComboBox>(Bounds(10, 10, 100, 21));
   combo->Items()->SetItems({"1X", "8X"});
