@@ -87,6 +87,17 @@ class TBoardHighlight : public ui::TGraphicControl {
 
   void Dispatch(ui::TMessage& message) override;
 
+  // A spot is a push button named by its title, with companions as one (Accessibility.cpp).
+  // Its action opens and pins the popup as a click would; it is expanded while that shows.
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::PushButton; }
+  std::string AccName() const override { return plainTitle_; }
+  ui::AccStates AccStatesOf() const override;
+  std::optional<ui::TRect> AccBounds() const override;
+  std::vector<ui::AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+  // Whether this ring stands for its spot: the first of its companions.
+  bool LeadsCompanions() const;
+
  protected:
   void Paint() override;
   void Notification(ui::TComponent* component, ui::TOperation operation) override;

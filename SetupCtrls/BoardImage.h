@@ -71,6 +71,9 @@ class TBoardImage : public ui::TCustomPanel {
   void ActivationChanged() { InvalidateFocusMark(); }
   bool KeyDown(ui::Key key, ui::InputState state) override;
   bool KeyPress(const std::string& character) override;
+  // An image map whose children are the spots (Accessibility.cpp).
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::ImageMap; }
+  std::vector<ui::TAccessible*> AccChildren() const override;
 
  protected:
   // Records the designed place before the first paint, then centres the image on its parent

@@ -19,6 +19,13 @@ class TThreeJumper : public TJumper {
 
   void Click() override;
 
+  // An image named by where the cap is: "cap on the left pair", "cap on the right pair" or
+  // "open"; its action clicks it.
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::Image; }
+  std::string AccName() const override;
+  std::vector<ui::AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+
  protected:
   void DrawUpright(ui::TCanvas& canvas) const override;
 

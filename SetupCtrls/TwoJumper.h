@@ -15,6 +15,12 @@ class TTwoJumper : public TJumper {
 
   void Click() override;
 
+  // An image named by what it shows, "fitted" or "open"; its action clicks it.
+  ui::AccRole AccRoleOf() const override { return ui::AccRole::Image; }
+  std::string AccName() const override { return closed_ ? "fitted" : "open"; }
+  std::vector<ui::AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+
  protected:
   void DrawUpright(ui::TCanvas& canvas) const override;
 

@@ -7,6 +7,7 @@ BUILD_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra  # stand-ins for the Windows families
   libx11-dev libxext-dev
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev  # the Wayland backend
+  libsystemd-dev  # sd-bus, for screen readers over the accessibility bus
 )
 TEST_PACKAGES=(
   googletest libgtest-dev libgmock-dev
@@ -17,6 +18,7 @@ TEST_PACKAGES=(
   libsystemd-dev  # keys on mutter through its D-Bus remote-desktop session (sd-bus)
   desktop-file-utils dpkg-dev lintian appstream
   clang libclang-rt-dev  # libFuzzer (scripts/fuzz.sh)
+  at-spi2-core dbus-bin python3-pyatspi orca  # the accessibility bus, a client, a screen reader
 )
 
 # need_packages PACKAGE...: installs the packages that are not installed yet, with apt-get as

@@ -126,6 +126,42 @@ class BackendSink {
   virtual void Configured(SurfaceId surface, TRect content) = 0;
 };
 
+// Something besides the window system that the loop's wait watches: a file descriptor of a
+// connection the program serves on its user interface thread.
+class WaitSource {
+ public:
+  struct Watch {
+    int fd = -1;
+    short events = 0;     // poll(2) events
+    int timeoutMs = -1;   // the longest the wait may last for this source; -1: no limit
+  };
+  virtual ~WaitSource() = default;
+  // Just before the loop waits.
+  virtual Watch Prepare() = 0;
+  // After each wait, with what came on the descriptor (0: nothing, or the time ran out).
+  // Returns whether it did anything the loop should look at.
+  virtual bool Dispatch(short revents) = 0;
+};
+
+// A key press as the window system reported it.
+struct RawKeyPress {
+  uint64_t id = 0;       // names it to DecideKey
+  uint32_t keysym = 0;   // as the modifiers select it
+  uint32_t keycode = 0;  // the hardware's
+  uint32_t modifiers = 0;
+  uint32_t time = 0;     // the window system's, in milliseconds
+  std::string text;      // what it types, else the key's name
+  bool typesText = false;
+};
+
+// Sees every key press before the program does: a screen reader may take it for itself. A
+// press waits, and every press after it waits behind it, until DecideKey says what to do.
+class KeyGate {
+ public:
+  virtual ~KeyGate() = default;
+  virtual void Offer(const RawKeyPress& key) = 0;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -186,6 +222,16 @@ class Backend {
   // Delivers pending events to sink; waits up to timeoutMs for the first one (-1: no limit,
   // 0: do not wait). Returns whether any event was delivered.
   virtual bool WaitEvents(BackendSink& sink, int timeoutMs) = 0;
+
+  // The wait in WaitEvents also watches source, until it is removed. A backend that never
+  // waits on descriptors (the headless one) ignores it.
+  virtual void AddWaitSource(WaitSource* source) = 0;
+  virtual void RemoveWaitSource(WaitSource* source) = 0;
+  // While a gate is set, key presses go to the program in their order once the gate decides:
+  // deliver true gives the press to the program, false drops it. Taking the gate away (nullptr)
+  // gives the program every press still waiting. A backend without a gate delivers every press.
+  virtual void SetKeyGate(KeyGate* gate) = 0;
+  virtual void DecideKey(uint64_t id, bool deliver) = 0;
 };
 
 }  // namespace ui

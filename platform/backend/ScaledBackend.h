@@ -46,6 +46,10 @@ class ScaledBackend final : public Backend {
   std::string ClipboardText() override { return device_->ClipboardText(); }
   int64_t NowMs() override { return device_->NowMs(); }
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  void AddWaitSource(WaitSource* source) override { device_->AddWaitSource(source); }
+  void RemoveWaitSource(WaitSource* source) override { device_->RemoveWaitSource(source); }
+  void SetKeyGate(KeyGate* gate) override { device_->SetKeyGate(gate); }
+  void DecideKey(uint64_t id, bool deliver) override { device_->DecideKey(id, deliver); }
 
  private:
   class Sink;

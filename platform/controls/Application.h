@@ -37,13 +37,20 @@ class TScreen {
 
 using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TAccessible {
   UI_CLASS(TApplication, TComponent)
  public:
   explicit TApplication(std::unique_ptr<Backend> backend);
   ~TApplication() override;
 
   Backend& GetBackend() { return *backend_; }
+
+  // The root of what assistive technology sees: the program, with its shown windows
+  // (ApplicationAccess.cpp).
+  AccRole AccRoleOf() const override { return AccRole::Application; }
+  std::string AccName() const override { return title_; }
+  TAccessible* AccParent() const override { return nullptr; }
+  std::vector<TAccessible*> AccChildren() const override;
   TScreen& Screen() { return screen_; }
 
   // Creates a form owned by the application from the description compiled in for its class

@@ -20,9 +20,11 @@ class TButton : public TButtonControl {
   void SetModalResult(int value) { modalResult_ = value; }
 
   bool DialogKey(Key key) override;
+  AccRole AccRoleOf() const override { return AccRole::PushButton; }
 
  protected:
   void Activate() override { Click(); }
+
   void PaintWindow(TCanvas& canvas) override;
   void DoEnter() override;
   void DoExit() override;

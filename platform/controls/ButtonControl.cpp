@@ -2,6 +2,7 @@
 
 #include "backend/Backend.h"
 #include "controls/Frames.h"
+#include "controls/MenuDraw.h"
 #include "controls/TextDraw.h"
 
 namespace ui {
@@ -94,6 +95,18 @@ void TButtonControl::PaintWithIndicator(TCanvas& canvas, TSize indicator, TAlign
   if (Focused() && !caption.text.empty()) {
     DrawFocusRect(canvas, {x - 1, y, x + width + 1, y + height});
   }
+}
+
+std::vector<AccAction> TButtonControl::AccActions() const {
+  std::string key;
+  if (char letter = CaptionMnemonic(Caption()); letter != 0) key = std::string("<Alt>") + letter;
+  return {{"click", "Does what a click does", key}};
+}
+
+bool TButtonControl::AccDoAction(int index) {
+  if (index != 0 || !AccStatesOf().Has(AccState::Enabled)) return false;
+  Activate();
+  return true;
 }
 
 }  // namespace ui

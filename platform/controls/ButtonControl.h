@@ -17,6 +17,10 @@ class TButtonControl : public TWinControl {
   bool KeyPress(const std::string& character) override;
   bool FocusOnClick() const override { return true; }
 
+  // One action, "click": what a click or Space does.
+  std::vector<AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+
  protected:
   // What a click or Space does: press, toggle or check.
   virtual void Activate() = 0;

@@ -18,6 +18,12 @@ class TCheckBox : public TButtonControl {
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
 
+  AccRole AccRoleOf() const override { return AccRole::CheckBox; }
+  AccStates AccStatesOf() const override {
+    AccStates states = TButtonControl::AccStatesOf().Include(AccState::Checkable);
+    return checked_ ? states.Include(AccState::Checked) : states;
+  }
+
  protected:
   void Activate() override { SetChecked(!checked_); }
   void PaintWindow(TCanvas& canvas) override;

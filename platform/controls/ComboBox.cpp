@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "backend/Backend.h"
+#include "controls/ComboAccess.h"
 #include "controls/ComboDropDown.h"
 #include "controls/Frames.h"
 #include "controls/TextDraw.h"
@@ -46,6 +47,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner) {
   SetColor(clWindow);
   SetTabStop(true);
   items_.OnChange = [this](TObject*) { ItemsChanged(); };
+  accessList_ = std::make_unique<TComboAccessList>(*this);
 }
 
 TComboBox::~TComboBox() {
@@ -384,6 +386,38 @@ void TComboBox::PaintText(TCanvas& canvas, const TRect& field) {
     int x = TextX(buffer_.Caret().column);
     FillSolid(canvas, TRect{x, y, x + 1, y + lineHeight}.Intersect(clip), clWindowText);
   }
+}
+
+// What assistive technology is told.
+
+AccStates TComboBox::AccStatesOf() const {
+  AccStates states = TWinControl::AccStatesOf().Include(AccState::Expandable);
+  states.Include(DroppedDown() ? AccState::Expanded : AccState::Collapsed);
+  states.Include(Editable() ? AccState::Editable : AccState::ReadOnly);
+  return states;
+}
+
+std::vector<TAccessible*> TComboBox::AccChildren() const { return {accessList_.get()}; }
+
+std::vector<AccAction> TComboBox::AccActions() const {
+  return {{"press", "Drops the list down or closes it", "<Alt>Down"}};
+}
+
+bool TComboBox::AccDoAction(int index) {
+  if (index != 0 || !AccStatesOf().Has(AccState::Enabled)) return false;
+  SetDroppedDown(!DroppedDown());
+  return true;
+}
+
+std::optional<std::vector<int>> TComboBox::AccSelectedChildren() const {
+  return accessList_->AccSelectedChildren();
+}
+
+bool TComboBox::AccSelectChild(int index) {
+  if (index < 0 || index >= items_.Count() || !AccStatesOf().Has(AccState::Enabled)) return false;
+  if (DroppedDown()) CloseList();
+  Choose(index);
+  return true;
 }
 
 }  // namespace ui

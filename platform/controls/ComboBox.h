@@ -13,6 +13,7 @@
 
 namespace ui {
 
+class TComboAccessList;
 class TComboDropDown;
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
@@ -58,6 +59,17 @@ class TComboBox : public TWinControl {
   // The list while it is dropped down, else nullptr.
   TComboDropDown* DropDownList() const;
 
+  // Named by its text; its child is the list of items (ComboAccess.h), which it selects in as
+  // the user chooses. Its action drops the list down or closes it.
+  AccRole AccRoleOf() const override { return AccRole::ComboBox; }
+  std::string AccName() const override { return Text(); }
+  AccStates AccStatesOf() const override;
+  std::vector<TAccessible*> AccChildren() const override;
+  std::vector<AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+  std::optional<std::vector<int>> AccSelectedChildren() const override;
+  bool AccSelectChild(int index) override;
+
  protected:
   void PaintWindow(TCanvas& canvas) override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -97,6 +109,7 @@ class TComboBox : public TWinControl {
   bool selecting_ = false;
   bool buttonHeld_ = false;
   std::unique_ptr<TComboDropDown> list_;
+  std::unique_ptr<TComboAccessList> accessList_;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 
 #include "controls/Application.h"
 #include "controls/Form.h"
+#include "controls/Menus.h"
 #include "controls/WinControl.h"
 
 namespace ui {
@@ -508,6 +509,30 @@ TCustomForm* GetParentForm(const TControl* control) {
   const TControl* c = control;
   while (c != nullptr && c->Parent() != nullptr) c = c->Parent();
   return const_cast<TCustomForm*>(dynamic_cast<const TCustomForm*>(c));
+}
+
+}  // namespace ui
+
+namespace ui {
+
+std::string TControl::AccName() const { return StripMnemonic(caption_); }
+
+AccStates TControl::AccStatesOf() const {
+  AccStates states;
+  if (visible_) states.Include(AccState::Visible);
+  if (Showing()) states.Include(AccState::Showing);
+  bool enabled = true;
+  for (const TControl* c = this; c != nullptr; c = c->parent_) enabled = enabled && c->enabled_;
+  if (enabled) states.Include(AccState::Enabled).Include(AccState::Sensitive);
+  return states;
+}
+
+TAccessible* TControl::AccParent() const { return parent_; }
+
+std::optional<TRect> TControl::AccBounds() const {
+  if (!Showing()) return std::nullopt;
+  TPoint origin = parent_ != nullptr ? parent_->ClientToScreen({left_, top_}) : TPoint{left_, top_};
+  return Bounds(origin.X, origin.Y, width_, height_);
 }
 
 }  // namespace ui

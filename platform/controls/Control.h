@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "core/Accessible.h"
 #include "core/ClassInfo.h"
 #include "core/Component.h"
 #include "core/Messages.h"
@@ -94,11 +95,20 @@ enum TControlStyleItem { csOpaque, csAcceptsControls, csSetCaption, csClickEvent
                          csCaptureMouse, csDoubleClicks };
 using TControlStyle = TSet<TControlStyleItem>;
 
-class TControl : public TComponent {
+class TControl : public TComponent, public TAccessible {
   UI_CLASS(TControl, TComponent)
  public:
   explicit TControl(TComponent* owner);
   ~TControl() override;
+
+  // What assistive technology is told: the caption as the name, visibility and enabling as
+  // states, the parent as parent, the place on the screen.
+  AccRole AccRoleOf() const override { return AccRole::Filler; }
+  std::string AccName() const override;
+  std::string AccDescription() const override { return hint_; }
+  AccStates AccStatesOf() const override;
+  TAccessible* AccParent() const override;
+  std::optional<TRect> AccBounds() const override;
 
   TWinControl* Parent() const { return parent_; }
   virtual void SetParent(TWinControl* parent);

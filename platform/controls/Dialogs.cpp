@@ -186,6 +186,18 @@ class TMessageButton : public TCustomControl {
   }
   bool FocusOnClick() const override { return true; }
 
+  AccRole AccRoleOf() const override { return AccRole::PushButton; }
+  std::vector<AccAction> AccActions() const override {
+    std::string key;
+    if (char letter = CaptionMnemonic(Caption()); letter != 0) key = std::string(1, letter);
+    return {{"click", "Presses the button", key}};
+  }
+  bool AccDoAction(int index) override {
+    if (index != 0 || !Enabled()) return false;
+    Click();
+    return true;
+  }
+
  protected:
   void Paint() override;
   void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override {
@@ -253,6 +265,7 @@ class TMessageBody : public TGraphicControl {
   TMessageBody(TComponent* owner, unsigned icon, std::vector<std::string> lines, int lineHeight)
       : TGraphicControl(owner), icon_(icon), lines_(std::move(lines)), lineHeight_(lineHeight) {}
   void SetTextAt(TPoint at) { textAt_ = at; }
+  const std::vector<std::string>& Lines() const { return lines_; }
 
  protected:
   void Paint() override;
@@ -287,6 +300,18 @@ class TMessageForm : public TForm {
   int Result() const { return result_; }
   int CancelResult() const { return cancelResult_; }
   void PressMnemonic(char letter);
+
+  // An alert: a screen reader reads its text, which the box paints itself, at once.
+  AccRole AccRoleOf() const override { return AccRole::Alert; }
+  std::string AccDescription() const override {
+    std::string text;
+    for (const std::string& line : body_->Lines()) text += (text.empty() ? "" : "\n") + line;
+    return text;
+  }
+  // Its text is its description: the buttons are all there is to visit in it.
+  std::vector<TAccessible*> AccChildren() const override {
+    return {buttons_.begin(), buttons_.end()};
+  }
 
  protected:
   void DoClose(TCloseAction& action) override {

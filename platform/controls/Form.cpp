@@ -462,3 +462,34 @@ void TCustomForm::Loaded() {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+AccRole TCustomForm::AccRoleOf() const {
+  bool modal = Application != nullptr && Application->ModalForm() == this;
+  return borderStyle_ == bsDialog || modal ? AccRole::Dialog : AccRole::Frame;
+}
+
+AccStates TCustomForm::AccStatesOf() const {
+  AccStates states = TControl::AccStatesOf();
+  if (Active()) states.Include(AccState::Active);
+  if (Application != nullptr && Application->ModalForm() == this) states.Include(AccState::Modal);
+  return states;
+}
+
+TAccessible* TCustomForm::AccParent() const { return Application; }
+
+std::vector<TAccessible*> TCustomForm::AccChildren() const {
+  std::vector<TAccessible*> children;
+  if (menuBar_ != nullptr) children.push_back(menuBar_.get());
+  std::vector<TAccessible*> controls = TWinControl::AccChildren();
+  children.insert(children.end(), controls.begin(), controls.end());
+  return children;
+}
+
+std::optional<TRect> TCustomForm::AccBounds() const {
+  if (!Visible()) return std::nullopt;
+  return BoundsRect();
+}
+
+}  // namespace ui

@@ -60,6 +60,14 @@ class TCustomForm : public TWinControl {
   void SetFocusedControl(TWinControl* control);
   bool Active() const;
 
+  // A window: a frame, or a dialog when it has a dialog's border or keeps the rest waiting;
+  // active while it has the keyboard. Its children are its menu bar, then its controls.
+  AccRole AccRoleOf() const override;
+  AccStates AccStatesOf() const override;
+  TAccessible* AccParent() const override;
+  std::vector<TAccessible*> AccChildren() const override;
+  std::optional<TRect> AccBounds() const override;
+
   void SetVisible(bool value) override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetFocus() override;

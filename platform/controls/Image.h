@@ -25,6 +25,8 @@ class TImage : public TGraphicControl {
   // Where the picture is drawn, in client coordinates.
   TRect DestRect() const;
 
+  AccRole AccRoleOf() const override { return AccRole::Image; }
+
  protected:
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;

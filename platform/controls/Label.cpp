@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "controls/Form.h"
 #include "controls/Frames.h"
 #include "controls/TextDraw.h"
 
@@ -14,6 +15,7 @@ UI_DEFINE_CLASS(TLabel, TGraphicControl) {
   c.Property("ParentColor", &TControl::ParentColor, &TControl::SetParentColor, true);
   c.Property("ShowAccelChar", &TLabel::ShowAccelChar, &TLabel::SetShowAccelChar, true);
   c.Property("Transparent", &TLabel::Transparent, &TLabel::SetTransparent, false);
+  c.Reference("FocusControl", &TLabel::FocusControl, &TLabel::SetFocusControl);
   c.Property("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap, false);
   c.Publish({"Align", "Anchors", "Caption", "Color", "Constraints", "Enabled", "Font", "Hint",
              "ParentFont", "ParentShowHint", "ShowHint", "Visible", "OnClick", "OnDblClick",
@@ -127,6 +129,38 @@ void TLabel::Paint() {
     DrawShownText(canvas, x, y, line, Enabled());
     y += lineHeight;
   }
+}
+
+void TLabel::SetFocusControl(TWinControl* value) {
+  focusControl_ = value;
+  if (value != nullptr) value->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+std::vector<AccRelation> TLabel::AccRelations() const {
+  if (focusControl_ == nullptr) return {};
+  return {{AccRelationKind::LabelFor, {focusControl_}}};
+}
+
+std::vector<TAccessible*> LabelsOf(const TWinControl& control) {
+  std::vector<TAccessible*> labels;
+  TCustomForm* form = GetParentForm(&control);
+  if (form == nullptr) return labels;
+  // A hosted panel's labels belong to the form it was read with, not to the one it is on.
+  for (TComponent* owner : {static_cast<TComponent*>(form), control.Owner()}) {
+    for (int i = 0; owner != nullptr && i < owner->ComponentCount(); ++i) {
+      auto* label = dynamic_cast<TLabel*>(owner->Components(i));
+      if (label != nullptr && label->FocusControl() == &control &&
+          std::find(labels.begin(), labels.end(), label) == labels.end()) {
+        labels.push_back(label);
+      }
+    }
+  }
+  return labels;
 }
 
 }  // namespace ui

@@ -27,15 +27,26 @@ class TLabel : public TGraphicControl {
   void SetShowAccelChar(bool value);
   bool Transparent() const { return transparent_; }
   void SetTransparent(bool value);
+  // The control the label names, for assistive technology: the label is its label, and it is
+  // labelled by the label.
+  TWinControl* FocusControl() const { return focusControl_; }
+  void SetFocusControl(TWinControl* value);
 
   // The lines the caption shows at the label's present width.
   std::vector<ShownText> ShownLines() const;
+
+  AccRole AccRoleOf() const override { return AccRole::Label; }
+  std::vector<AccRelation> AccRelations() const override;
+  std::string AccName() const override {
+    return showAccelChar_ ? TGraphicControl::AccName() : Caption();
+  }
 
  protected:
   void Paint() override;
   bool CanAutoSize(int& newWidth, int& newHeight) override;
   void TextChanged() override;
   void FontChanged() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
  private:
   std::vector<ShownText> LinesAt(int width) const;
@@ -46,6 +57,10 @@ class TLabel : public TGraphicControl {
   bool wordWrap_ = false;
   bool showAccelChar_ = true;
   bool transparent_ = false;
+  TWinControl* focusControl_ = nullptr;
 };
+
+// The labels on control's form whose FocusControl is control.
+std::vector<TAccessible*> LabelsOf(const TWinControl& control);
 
 }  // namespace ui

@@ -341,4 +341,84 @@ void TMemo::PaintWindow(TCanvas& canvas) {
   PaintBar(canvas);
 }
 
+// What assistive technology is told.
+
+AccStates TMemo::AccStatesOf() const {
+  AccStates states = TScrollingText::AccStatesOf().Include(AccState::MultiLine);
+  return states.Include(ReadOnly() ? AccState::ReadOnly : AccState::Editable);
+}
+
+std::string TMemo::AccTextContent() const {
+  std::string text;
+  const auto& lines = buffer_.Lines();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += '\n';
+    text += lines[i];
+  }
+  return text;
+}
+
+int TMemo::CharOffset(TextPos pos) const {
+  const auto& lines = buffer_.Lines();
+  int offset = 0;
+  for (int l = 0; l < pos.line && l < static_cast<int>(lines.size()); ++l) {
+    offset += Utf8Length(lines[static_cast<size_t>(l)]) + 1;
+  }
+  if (pos.line >= static_cast<int>(lines.size())) return offset;
+  const std::string& line = lines[static_cast<size_t>(pos.line)];
+  return offset + Utf8Length(line.substr(0, static_cast<size_t>(pos.column)));
+}
+
+TextPos TMemo::PosOfCharOffset(int offset) const {
+  const auto& lines = buffer_.Lines();
+  TextPos pos;
+  if (lines.empty()) return pos;
+  for (; pos.line + 1 < static_cast<int>(lines.size()); ++pos.line) {
+    int length = Utf8Length(lines[static_cast<size_t>(pos.line)]);
+    if (offset <= length) break;
+    offset -= length + 1;
+  }
+  pos.column = static_cast<int>(Utf8ByteOffset(lines[static_cast<size_t>(pos.line)], offset));
+  return buffer_.Clamp(pos);
+}
+
+bool TMemo::AccSetCaretOffset(int offset) {
+  if (buffer_.Lines().empty()) return false;
+  buffer_.MoveCaret(PosOfCharOffset(offset), false);
+  ShowCaret();
+  Invalidate();
+  return true;
+}
+
+// Only characters on the rows the field shows have a place on the screen.
+std::optional<TRect> TMemo::AccCharacterBounds(int offset) const {
+  if (!Showing() || offset < 0 || offset >= Utf8Length(AccTextContent())) return std::nullopt;
+  TextPos pos = PosOfCharOffset(offset);
+  int index = RowOf(pos);
+  if (index < topRow_ || index >= topRow_ + VisibleRows()) return std::nullopt;
+  const Row& row = Rows()[static_cast<size_t>(index)];
+  std::string_view text = RowText(row);
+  const size_t start = static_cast<size_t>(pos.column) - row.begin;
+  const std::string_view rest = text.substr(std::min(start, text.size()));
+  const size_t length = rest.empty() ? 0 : Utf8ByteOffset(std::string(rest), 1);
+  const int left = RowX(row) + TextWidth(GetFont(), text.substr(0, start));
+  const int width = TextWidth(GetFont(), rest.substr(0, length));
+  const int lineHeight = LineHeight(GetFont());
+  const TPoint origin = ClientToScreen({left, TextArea().Top + (index - topRow_) * lineHeight});
+  return Bounds(origin.X, origin.Y, width, lineHeight);
+}
+
+std::pair<int, int> TMemo::AccSelectionRange() const {
+  return {CharOffset(buffer_.SelectionStart()), CharOffset(buffer_.SelectionEnd())};
+}
+
+std::vector<int> TMemo::AccLineStarts() const {
+  std::vector<int> starts;
+  for (const Row& row : Rows()) {
+    starts.push_back(CharOffset({row.line, static_cast<int>(row.begin)}));
+  }
+  if (starts.empty()) starts.push_back(0);
+  return starts;
+}
+
 }  // namespace ui

@@ -10,7 +10,7 @@
 
 namespace ui {
 
-class TMemo : public TScrollingText {
+class TMemo : public TScrollingText, public TAccessibleText {
   UI_CLASS(TMemo, TScrollingText)
  public:
   explicit TMemo(TComponent* owner);
@@ -44,6 +44,18 @@ class TMemo : public TScrollingText {
 
   TNotifyEvent OnChange;
 
+  // Its text, lines ending in a line feed, with caret and selection, for assistive technology.
+  AccRole AccRoleOf() const override { return AccRole::Text; }
+  std::string AccName() const override { return {}; }
+  AccStates AccStatesOf() const override;
+  TAccessibleText* AccText() override { return this; }
+  std::string AccTextContent() const override;
+  int AccCaretOffset() const override { return CharOffset(buffer_.Caret()); }
+  bool AccSetCaretOffset(int offset) override;
+  std::pair<int, int> AccSelectionRange() const override;
+  std::vector<int> AccLineStarts() const override;
+  std::optional<TRect> AccCharacterBounds(int offset) const override;
+
   bool KeyDown(Key key, InputState state) override;
   bool KeyPress(const std::string& character) override;
 
@@ -75,6 +87,9 @@ class TMemo : public TScrollingText {
   int CaretX() const;
   int Offset(TextPos pos) const;
   TextPos PosOfOffset(int offset) const;
+  // Where pos is in AccTextContent, counting characters, and back.
+  int CharOffset(TextPos pos) const;
+  TextPos PosOfCharOffset(int offset) const;
 
   void MoveByRows(int rows, bool extend);
   bool KeyMoves(Key key, InputState state);

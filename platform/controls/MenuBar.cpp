@@ -488,3 +488,64 @@ void TMenuBar::ChooseHighlighted(size_t level) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+AccStates TMenuBar::AccStatesOf() const {
+  AccStates states{AccState::Enabled, AccState::Sensitive, AccState::Visible};
+  if (form_.Showing()) states.Include(AccState::Showing);
+  return states;
+}
+
+TAccessible* TMenuBar::AccParent() const { return &form_; }
+
+std::vector<TAccessible*> TMenuBar::AccChildren() const {
+  std::vector<TAccessible*> children;
+  TMenuItem* root = Root();
+  for (int i = 0; root != nullptr && i < root->Count(); ++i) {
+    if (root->Items(i)->Visible()) children.push_back(root->Items(i));
+  }
+  return children;
+}
+
+std::optional<TRect> TMenuBar::AccBounds() const {
+  if (!form_.Showing()) return std::nullopt;
+  TPoint origin = BarOrigin();
+  return Bounds(origin.X, origin.Y, form_.ClientWidth(), kHeight);
+}
+
+std::optional<TRect> TMenuBar::ItemBoundsOnScreen(const TMenuItem& item) const {
+  if (!form_.Showing() || item.Parent() == nullptr) return std::nullopt;
+  int index = item.Parent()->IndexOf(&item);
+  if (item.Parent() == Root()) {
+    TRect r = ItemRect(index);
+    TPoint o = BarOrigin();
+    return TRect{r.Left + o.X, r.Top + o.Y, r.Right + o.X, r.Bottom + o.Y};
+  }
+  for (const auto& dropDown : state_->dropDowns) {
+    if (&dropDown->Item() != item.Parent()) continue;
+    TRect r = dropDown->ItemRect(index);
+    TPoint o = dropDown->ClientOrigin();
+    return TRect{r.Left + o.X, r.Top + o.Y, r.Right + o.X, r.Bottom + o.Y};
+  }
+  return std::nullopt;
+}
+
+bool TMenuBar::ShowsDropDownOf(const TMenuItem& item) const {
+  for (const auto& dropDown : state_->dropDowns) {
+    if (&dropDown->Item() == &item) return true;
+  }
+  return false;
+}
+
+TMenuBar* MenuBarShowing(const TMainMenu* menu) {
+  if (Application == nullptr || menu == nullptr) return nullptr;
+  TScreen& screen = Application->Screen();
+  for (int i = 0; i < screen.FormCount(); ++i) {
+    TCustomForm* form = screen.Forms(i);
+    if (form->Menu() == menu && form->MenuBar() != nullptr) return form->MenuBar();
+  }
+  return nullptr;
+}
+
+}  // namespace ui

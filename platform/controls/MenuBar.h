@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/Backend.h"
+#include "core/Accessible.h"
 #include "core/Types.h"
 #include "graphics/Canvas.h"
 
@@ -18,7 +19,7 @@ class TMainMenu;
 class TMenuItem;
 class TMenuPopup;
 
-class TMenuBar {
+class TMenuBar : public TAccessible {
  public:
   static constexpr int kHeight = 20;
 
@@ -59,6 +60,17 @@ class TMenuBar {
   // The item a drop-down lists is going away: that drop-down and the ones it opened close.
   void DropDownLost(TMenuPopup& dropDown);
 
+  // The bar's top-level items are its children; the form is its parent.
+  AccRole AccRoleOf() const override { return AccRole::MenuBar; }
+  AccStates AccStatesOf() const override;
+  TAccessible* AccParent() const override;
+  std::vector<TAccessible*> AccChildren() const override;
+  std::optional<TRect> AccBounds() const override;
+  // Where item is drawn on the screen: on the bar, or in an open drop-down; none when hidden.
+  std::optional<TRect> ItemBoundsOnScreen(const TMenuItem& item) const;
+  // Whether item's drop-down is open.
+  bool ShowsDropDownOf(const TMenuItem& item) const;
+
  private:
   struct State;
 
@@ -90,5 +102,8 @@ class TMenuBar {
   TCustomForm& form_;
   std::unique_ptr<State> state_;
 };
+
+// The menu bar that shows menu on a shown form, or nullptr.
+TMenuBar* MenuBarShowing(const TMainMenu* menu);
 
 }  // namespace ui

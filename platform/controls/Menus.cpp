@@ -1,5 +1,8 @@
 #include "controls/Menus.h"
 
+#include "controls/MenuBar.h"
+#include "controls/MenuPopup.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -133,6 +136,69 @@ std::string StripMnemonic(std::string_view caption) {
     text += caption[i];
   }
   return text;
+}
+
+// What assistive technology is told of an item.
+
+namespace {
+TMenuBar* BarOf(const TMenuItem& item) {
+  TMenu* menu = item.GetParentMenu();
+  return MenuBarShowing(dynamic_cast<TMainMenu*>(menu));
+}
+}  // namespace
+
+AccRole TMenuItem::AccRoleOf() const {
+  if (IsSeparator(*this)) return AccRole::Separator;
+  return HasVisibleChildren(*this) ? AccRole::Menu : AccRole::MenuItem;
+}
+
+AccStates TMenuItem::AccStatesOf() const {
+  AccStates states;
+  if (visible_) states.Include(AccState::Visible);
+  if (enabled_) states.Include(AccState::Enabled).Include(AccState::Sensitive);
+  if (checked_) states.Include(AccState::Checkable).Include(AccState::Checked);
+  if (AccBounds()) states.Include(AccState::Showing);
+  if (TMenuBar* bar = BarOf(*this); bar != nullptr && HasVisibleChildren(*this)) {
+    states.Include(AccState::Expandable);
+    states.Include(bar->ShowsDropDownOf(*this) ? AccState::Expanded : AccState::Collapsed);
+  }
+  return states;
+}
+
+TAccessible* TMenuItem::AccParent() const {
+  if (parent_ == nullptr) return nullptr;
+  if (parent_->menu_ == nullptr) return parent_;
+  return BarOf(*this);
+}
+
+std::vector<TAccessible*> TMenuItem::AccChildren() const {
+  std::vector<TAccessible*> children;
+  for (TMenuItem* item : items_) {
+    if (item->Visible()) children.push_back(item);
+  }
+  return children;
+}
+
+std::vector<AccAction> TMenuItem::AccActions() const {
+  if (IsSeparator(*this) || HasVisibleChildren(*this)) return {};
+  std::string key;
+  if (char letter = Mnemonic(); letter != 0) key = std::string(1, letter);
+  return {{"click", "Chooses the item", key}};
+}
+
+bool TMenuItem::AccDoAction(int index) {
+  if (index != 0 || !enabled_ || AccActions().empty()) return false;
+  if (TMenuBar* bar = BarOf(*this)) bar->Cancel();
+  Click();
+  return true;
+}
+
+std::optional<TRect> TMenuItem::AccBounds() const {
+  TMenuBar* bar = BarOf(*this);
+  if (bar == nullptr || !visible_) return std::nullopt;
+  std::optional<TRect> bounds = bar->ItemBoundsOnScreen(*this);
+  if (bounds && bounds->IsEmpty()) return std::nullopt;
+  return bounds;
 }
 
 }  // namespace ui

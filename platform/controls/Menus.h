@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ClassInfo.h"
+#include "core/Accessible.h"
 #include "core/Component.h"
 #include "core/Strings.h"
 
@@ -13,11 +14,24 @@ namespace ui {
 
 class TMenu;
 
-class TMenuItem : public TComponent {
+// The text of a caption without its & marks ("&&" stands for one &).
+std::string StripMnemonic(std::string_view caption);
+
+class TMenuItem : public TComponent, public TAccessible {
   UI_CLASS(TMenuItem, TComponent)
  public:
   explicit TMenuItem(TComponent* owner);
   ~TMenuItem() override;
+
+  // A menu when it has items of its own, else a menu item; its action chooses it.
+  AccRole AccRoleOf() const override;
+  std::string AccName() const override { return StripMnemonic(caption_); }
+  AccStates AccStatesOf() const override;
+  TAccessible* AccParent() const override;
+  std::vector<TAccessible*> AccChildren() const override;
+  std::vector<AccAction> AccActions() const override;
+  bool AccDoAction(int index) override;
+  std::optional<TRect> AccBounds() const override;
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& value);
@@ -81,8 +95,5 @@ class TMainMenu : public TMenu {
  public:
   explicit TMainMenu(TComponent* owner);
 };
-
-// The text of a caption without its & marks ("&&" stands for one &).
-std::string StripMnemonic(std::string_view caption);
 
 }  // namespace ui

@@ -105,4 +105,17 @@ void TRadioButton::PaintIndicator(TCanvas& canvas, const TRect& box) {
   }
 }
 
+std::vector<AccRelation> TRadioButton::AccRelations() const {
+  std::vector<AccRelation> relations = TButtonControl::AccRelations();
+  TWinControl* parent = Parent();
+  if (parent == nullptr) return relations;
+  AccRelation group{AccRelationKind::MemberOf, {}};
+  for (int i = 0; i < parent->ControlCount(); ++i) {
+    auto* radio = dynamic_cast<TRadioButton*>(parent->Controls(i));
+    if (radio != nullptr && radio->Visible()) group.targets.push_back(radio);
+  }
+  relations.push_back(group);
+  return relations;
+}
+
 }  // namespace ui

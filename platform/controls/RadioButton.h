@@ -19,6 +19,14 @@ class TRadioButton : public TButtonControl {
   TAlignment Alignment() const { return alignment_; }
   void SetAlignment(TAlignment value);
 
+  AccRole AccRoleOf() const override { return AccRole::RadioButton; }
+  AccStates AccStatesOf() const override {
+    AccStates states = TButtonControl::AccStatesOf().Include(AccState::Checkable);
+    return checked_ ? states.Include(AccState::Checked) : states;
+  }
+  // Member of the group of radio buttons that share its parent.
+  std::vector<AccRelation> AccRelations() const override;
+
   bool KeyDown(Key key, InputState state) override;
 
  protected:

@@ -12,7 +12,7 @@
 
 namespace ui {
 
-class TRichEdit : public TScrollingText {
+class TRichEdit : public TScrollingText, public TAccessibleText {
   UI_CLASS(TRichEdit, TScrollingText)
  public:
   explicit TRichEdit(TComponent* owner);
@@ -31,6 +31,15 @@ class TRichEdit : public TScrollingText {
   void ScrollTo(int line) override;
 
   bool KeyDown(Key key, InputState state) override;
+
+  // Its plain text, paragraphs ending in a line feed, for assistive technology.
+  AccRole AccRoleOf() const override { return AccRole::Text; }
+  AccStates AccStatesOf() const override {
+    return TScrollingText::AccStatesOf().Include(AccState::MultiLine).Include(AccState::ReadOnly);
+  }
+  TAccessibleText* AccText() override { return this; }
+  std::string AccTextContent() const override { return PlainText(); }
+  int AccCaretOffset() const override { return 0; }
 
  protected:
   void PaintWindow(TCanvas& canvas) override;

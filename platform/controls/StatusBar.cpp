@@ -178,4 +178,15 @@ void TStatusBar::PaintWindow(TCanvas& canvas) {
   if (ShowsSizeGrip()) PaintSizeGrip(canvas);
 }
 
+std::string TStatusBar::AccName() const {
+  if (simplePanel_) return simpleText_;
+  std::string text;
+  for (int i = 0; i < panels_.Count(); ++i) {
+    if (panels_.Items(i)->Text().empty()) continue;
+    if (!text.empty()) text += ", ";
+    text += panels_.Items(i)->Text();
+  }
+  return text;
+}
+
 }  // namespace ui

@@ -77,6 +77,10 @@ class TStatusBar : public TWinControl {
 
   // Where panel index is drawn, in client coordinates.
   TRect PanelRect(int index) const;
+
+  // Named by what it shows: the simple text, or its panels' texts.
+  AccRole AccRoleOf() const override { return AccRole::StatusBar; }
+  std::string AccName() const override;
   // Whether the size grip is drawn now.
   bool ShowsSizeGrip() const;
 

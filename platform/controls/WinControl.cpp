@@ -6,6 +6,7 @@
 #include "controls/Application.h"
 #include "controls/Form.h"
 #include "controls/GraphicControl.h"
+#include "controls/Label.h"
 
 namespace ui {
 
@@ -298,6 +299,37 @@ void TWinControl::Realign() {
       c->ApplyAnchors(client);
     }
   }
+}
+
+}  // namespace ui
+
+namespace ui {
+
+AccStates TWinControl::AccStatesOf() const {
+  AccStates states = TControl::AccStatesOf();
+  if (tabStop_ || FocusOnClick()) states.Include(AccState::Focusable);
+  if (Focused()) states.Include(AccState::Focused);
+  return states;
+}
+
+std::vector<TAccessible*> TWinControl::AccChildren() const {
+  std::vector<TAccessible*> children;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (Controls(i)->Visible()) children.push_back(Controls(i));
+  }
+  return children;
+}
+
+std::vector<AccRelation> TWinControl::AccRelations() const {
+  std::vector<TAccessible*> labels = LabelsOf(*this);
+  if (labels.empty()) return {};
+  return {{AccRelationKind::LabelledBy, labels}};
+}
+
+bool TWinControl::AccGrabFocus() {
+  if (!CanFocus()) return false;
+  SetFocus();
+  return true;
 }
 
 }  // namespace ui

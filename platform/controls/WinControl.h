@@ -70,6 +70,14 @@ class TWinControl : public TControl, public TMessageTarget {
   // Lays the children out again: aligned ones first, then the anchored ones.
   void Realign();
 
+  // The visible children, in their order; focus states for a control that takes the focus.
+  AccRole AccRoleOf() const override { return AccRole::Panel; }
+  AccStates AccStatesOf() const override;
+  std::vector<TAccessible*> AccChildren() const override;
+  // Labelled by the labels whose FocusControl it is.
+  std::vector<AccRelation> AccRelations() const override;
+  bool AccGrabFocus() override;
+
  protected:
   // Paints the control itself; the default fills the client area with Color unless opaque.
   virtual void PaintWindow(TCanvas& canvas);

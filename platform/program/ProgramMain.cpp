@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "accessibility/AccessibilityBridge.h"
 #include "backend/wayland/WaylandBackend.h"
 #include "backend/x11/X11Backend.h"
 #include "controls/Application.h"
@@ -115,6 +116,7 @@ int RunProgram(int argc, const char* const* argv, const std::string& programClas
     ReportStartFailure(programClass, e);
     return 1;
   }
+  AccessibilityBridge accessibility(*app);
   try {
     app->Run();
   } catch (const EDisplayLost& e) {

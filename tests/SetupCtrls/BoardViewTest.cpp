@@ -680,3 +680,68 @@ TEST_F(ScaledBoardViewTest, PopupStaysOpenWhileItsUndrawnFrameMarginLiesUnderThe
 }
 
 }  // namespace
+
+// What a screen reader is told of the photograph: an image map with one push button a spot,
+// companions being one, named by the title without its '&'; the action opens the popup as
+// a click would, and the spot is expanded while its popup shows.
+namespace {
+
+std::vector<std::string> NamesOf(const std::vector<TAccessible*>& objects) {
+  std::vector<std::string> names;
+  for (TAccessible* object : objects) names.push_back(object->AccName());
+  return names;
+}
+
+TEST_F(BoardViewTest, TheImageIsAMapOfSpotsWhoseActionOpensAndPinsThePopup) {
+  TBoardHighlight* a = Ring("&Baud Multiplier", Bounds(10, 10, 40, 20));
+  TBoardHighlight* b = Ring("&Baud Multiplier", Bounds(200, 10, 40, 20));
+  Ring("&Port Termination", Bounds(10, 100, 40, 20));
+  a->SetRadioPanel(Panel(220, 59, 58));
+  ShowForm();
+  EXPECT_EQ(image_->AccRoleOf(), AccRole::ImageMap);
+  EXPECT_EQ(NamesOf(image_->AccChildren()),
+            (std::vector<std::string>{"Baud Multiplier", "Port Termination"}));
+  EXPECT_EQ(image_->AccChildren()[0], a);
+  EXPECT_FALSE(b->LeadsCompanions());
+  EXPECT_EQ(a->AccRoleOf(), AccRole::PushButton);
+  // The spot covers both rings.
+  ASSERT_TRUE(a->AccBounds().has_value());
+  EXPECT_EQ(a->AccBounds()->Width(), 230);
+  AccStates states = a->AccStatesOf();
+  EXPECT_TRUE(states.Has(AccState::HasPopup));
+  EXPECT_TRUE(states.Has(AccState::Collapsed));
+
+  ASSERT_EQ(a->AccActions().size(), 1u);
+  EXPECT_TRUE(a->AccDoAction(0));
+  Idle();
+  ASSERT_NE(a->Popup(), nullptr);
+  EXPECT_TRUE(a->Popup()->Visible());
+  EXPECT_TRUE(a->Pinned());
+  EXPECT_TRUE(b->Lit());
+  EXPECT_TRUE(a->Popup()->Active());
+  EXPECT_TRUE(a->AccStatesOf().Has(AccState::Expanded));
+  // Pinned: the pointer going elsewhere leaves it open.
+  PointAway();
+  EXPECT_TRUE(a->Popup()->Visible());
+}
+
+TEST_F(BoardViewTest, JumpersAreImagesNamedByWhatTheyShow) {
+  auto* three = Place<TThreeJumper>(form_, 10, 10);
+  auto* two = Place<TTwoJumper>(form_, 100, 10);
+  ShowForm();
+  EXPECT_EQ(three->AccRoleOf(), AccRole::Image);
+  struct Case {
+    TJumperState state;
+    const char* name;
+  };
+  for (Case c : {Case{jsLeft, "cap on the left pair"}, Case{jsRight, "cap on the right pair"},
+                 Case{jsOpen, "open"}}) {
+    three->SetJumperState(c.state);
+    EXPECT_EQ(three->AccName(), c.name);
+  }
+  EXPECT_EQ(two->AccName(), "open");
+  EXPECT_TRUE(two->AccDoAction(0));
+  EXPECT_EQ(two->AccName(), "fitted");
+}
+
+}  // namespace

@@ -162,6 +162,14 @@ TEST_F(DescriptionTest, AnImageReadsItsPictureData) {
   EXPECT_EQ(image.BoundsRect(), Bounds(0, 0, 3, 2));
 }
 
+TEST_F(DescriptionTest, ALabelsFocusControlIsFixedUpToAControlNamedAfterIt) {
+  ReadComponent(*form_,
+                "object Settings: TForm\n  object Name: TLabel\n    FocusControl = Speed\n"
+                "  end\n  object Speed: TComboBox\n  end\nend\n",
+                "Label.form");
+  EXPECT_EQ(Get<TLabel>("Name").FocusControl(), &Get<TComboBox>("Speed"));
+}
+
 TEST_F(DescriptionTest, ACheckedStateReadFromADescriptionFiresNoClick) {
   int events = 0;
   // A handler bound before the state is read, as a description may do.

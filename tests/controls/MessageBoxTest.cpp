@@ -109,6 +109,25 @@ TEST_F(MessageBoxTest, EachButtonAnswersWithItsNumber) {
   }
 }
 
+// A screen reader reads the box as an alert with its text, and presses its buttons.
+TEST_F(MessageBoxTest, AssistiveTechnologyReadsAnAlertAndPressesItsButtons) {
+  std::vector<std::string> names;
+  int result = Answer("Start over?\nThe settings go.", MB_YESNO,
+                      {ModalDriver::Do([&] {
+                         EXPECT_EQ(Box().AccRoleOf(), AccRole::Alert);
+                         EXPECT_EQ(Box().AccName(), "Caption");
+                         EXPECT_EQ(Box().AccDescription(), "Start over?\nThe settings go.");
+                         for (TAccessible* child : Box().AccChildren()) {
+                           EXPECT_EQ(child->AccRoleOf(), AccRole::PushButton);
+                           names.push_back(child->AccName());
+                         }
+                       }),
+                       ModalDriver::Do([&] { ButtonOf("No")->AccDoAction(0); })});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"No", "Yes"}));
+  EXPECT_EQ(result, IDNO);
+}
+
 TEST_F(MessageBoxTest, EnterPressesTheFirstButtonAndEscapeOrClosingCancels) {
   for (const ButtonSet& set : kButtonSets) {
     SCOPED_TRACE(set.buttons.front());

@@ -108,6 +108,11 @@ class HeadlessBackend : public Backend {
   std::string ClipboardText() override { return clipboard_; }
   int64_t NowMs() override { return now_; }
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  // Nothing here waits on descriptors, and keys go straight to the program.
+  void AddWaitSource(WaitSource*) override {}
+  void RemoveWaitSource(WaitSource*) override {}
+  void SetKeyGate(KeyGate*) override {}
+  void DecideKey(uint64_t, bool) override {}
 
  private:
   using Event = std::function<void(BackendSink&)>;

@@ -69,6 +69,11 @@ class WaylandBackend final : public Backend {
   std::string ClipboardText() override;
   int64_t NowMs() override;
   bool WaitEvents(BackendSink& sink, int timeoutMs) override;
+  void AddWaitSource(WaitSource* source) override { sources_.push_back(source); }
+  void RemoveWaitSource(WaitSource* source) override;
+  // Keys go straight to the program: a screen reader's own keys are not asked for first here.
+  void SetKeyGate(KeyGate*) override {}
+  void DecideKey(uint64_t, bool) override {}
   // The start-up measurement's question (backend/StartupProbe.h).
   bool ShownSurfacesPainted();
 
@@ -170,9 +175,10 @@ class WaylandBackend final : public Backend {
   void Queue(std::function<void(BackendSink&)> event);
   void FlushMotion();
   bool DeliverQueued(BackendSink& sink);
-  // Reads and dispatches what the compositor sent, waiting up to timeoutMs (-1: no limit);
-  // false when the time ran out first.
-  bool ReadEvents(int timeoutMs);
+  // Reads and dispatches what the compositor sent, waiting up to timeoutMs (-1: no limit) for
+  // it or for the wait sources; false when the compositor sent nothing. sourceActed, if given,
+  // tells whether a source did anything the loop should look at.
+  bool ReadEvents(int timeoutMs, bool* sourceActed = nullptr);
   void ThrowIfLost();
 
   wl_display* display_;
@@ -229,6 +235,7 @@ class WaylandBackend final : public Backend {
   // The compositor's time of the newest input, unwrapped: 32-bit milliseconds wrap after 49
   // days, the sink's times never do.
   EventTime eventTime_ = 0;
+  std::vector<WaitSource*> sources_;  // more to wait on than the compositor's socket
   void NoteEventTime(uint32_t time);
 };
 

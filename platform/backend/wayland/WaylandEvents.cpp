@@ -62,11 +62,17 @@ bool WaylandBackend::WaitEvents(BackendSink& sink, int timeoutMs) {
       const int untilRepeat = static_cast<int>(std::max<int64_t>(0, *due - NowMs()));
       wait = wait < 0 ? untilRepeat : std::min(wait, untilRepeat);
     }
-    ReadEvents(wait);
+    bool sourceActed = false;
+    ReadEvents(wait, &sourceActed);
+    if (sourceActed) return true;
   }
 }
 
-bool WaylandBackend::ReadEvents(int timeoutMs) {
+void WaylandBackend::RemoveWaitSource(WaitSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+}
+
+bool WaylandBackend::ReadEvents(int timeoutMs, bool* sourceActed) {
   while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
   // A full socket is sent on the next pass. A compositor that has gone (EPIPE) may have left
   // its last words, an error among them, to be read below; anything else is the end.
@@ -77,16 +83,29 @@ bool WaylandBackend::ReadEvents(int timeoutMs) {
     throw EDisplayLost("The connection to the Wayland compositor was lost (" +
                        std::string(std::strerror(error)) + ")");
   }
-  pollfd p{wl_display_get_fd(display_), POLLIN, 0};
-  const int ready = poll(&p, 1, timeoutMs);
-  if (ready > 0) {
+  // A source may add another while it is dispatched: the ones asked now are dispatched.
+  const std::vector<WaitSource*> sources = sources_;
+  std::vector<pollfd> fds{{wl_display_get_fd(display_), POLLIN, 0}};
+  for (WaitSource* source : sources) {
+    const WaitSource::Watch watch = source->Prepare();
+    fds.push_back({watch.fd, watch.events, 0});
+    if (watch.timeoutMs >= 0 && (timeoutMs < 0 || watch.timeoutMs < timeoutMs)) {
+      timeoutMs = watch.timeoutMs;
+    }
+  }
+  const int ready = poll(fds.data(), fds.size(), timeoutMs);
+  if (ready > 0 && (fds[0].revents & POLLIN) != 0) {
     wl_display_read_events(display_);
   } else {
     wl_display_cancel_read(display_);
   }
   wl_display_dispatch_pending(display_);
   ThrowIfLost();
-  return ready > 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    const bool acted = sources[i]->Dispatch(ready > 0 ? fds[i + 1].revents : 0);
+    if (acted && sourceActed != nullptr) *sourceActed = true;
+  }
+  return ready > 0 && (fds[0].revents & POLLIN) != 0;
 }
 
 void WaylandBackend::ThrowIfLost() {

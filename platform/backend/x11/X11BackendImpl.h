@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -51,6 +52,10 @@ class X11Backend final : public Backend {
   bool Maximized(SurfaceId surface) override;
   // The start-up measurement's question (backend/StartupProbe.h).
   bool ShownSurfacesPainted();
+  void AddWaitSource(WaitSource* source) override { sources_.push_back(source); }
+  void RemoveWaitSource(WaitSource* source) override;
+  void SetKeyGate(KeyGate* gate) override;
+  void DecideKey(uint64_t id, bool deliver) override;
 
  private:
   enum class MapState { Unmapped, Mapping, Mapped };
@@ -120,6 +125,10 @@ class X11Backend final : public Backend {
 
   // Events (X11Events.cpp).
   bool DeliverPending(BackendSink& sink);
+  bool DeliverKey(XKeyEvent& event, SurfaceId id, BackendSink& sink);
+  // Offers a press to the gate and holds it; the presses the gate let through go on in order.
+  void HoldKey(const XKeyEvent& event);
+  bool DeliverDecidedKeys(BackendSink& sink);
   bool Deliver(XEvent& event, BackendSink& sink);
   bool DeliverPointer(XEvent& event, SurfaceId id, BackendSink& sink);
   bool DeliverConfigure(XEvent& event, SurfaceId id, BackendSink& sink);
@@ -132,6 +141,16 @@ class X11Backend final : public Backend {
   bool MoreMotionQueued(Window window);
 
   Display* display_;
+  std::vector<WaitSource*> sources_;  // other descriptors WaitEvents watches
+  KeyGate* keyGate_ = nullptr;
+  struct HeldKey {
+    uint64_t id;
+    XKeyEvent event;
+    bool decided = false;
+    bool deliver = true;
+  };
+  std::deque<HeldKey> heldKeys_;  // oldest first
+  uint64_t nextKeyId_ = 1;
   std::string programClass_;
   std::vector<long> icon_;
   int screen_;

@@ -61,8 +61,15 @@ bool X11Backend::WaitEvents(BackendSink& sink, int timeoutMs) {
       wait = static_cast<int>(left.count());
     }
     // Events that reach no sink (another program's, a destroyed window's) do not end the wait.
-    if (!WaitReadable(display_, wait)) return false;
+    // A source may add another while it is dispatched.
+    WaitOutcome outcome = WaitWithSources(display_, std::vector<WaitSource*>(sources_), wait);
+    if (outcome.sourceActed) return true;
+    if (!outcome.readable && timeoutMs >= 0 && Clock::now() >= deadline) return false;
   }
+}
+
+void X11Backend::RemoveWaitSource(WaitSource* source) {
+  sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
 }
 
 bool X11Backend::DeliverPending(BackendSink& sink) {
@@ -77,6 +84,7 @@ bool X11Backend::DeliverPending(BackendSink& sink) {
     }
     delivered = Deliver(event, sink) || delivered;
   }
+  delivered = DeliverDecidedKeys(sink) || delivered;
   // The pointer left one of our windows and entered none of the others along with it.
   if (leavePending_) {
     leavePending_ = false;
@@ -103,12 +111,12 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ButtonPress:
     case ButtonRelease:
       return DeliverPointer(event, id, sink);
-    case KeyPress: {
-      KeyInput key = TranslateKey(event.xkey);
-      if (key.key == Key::Unknown) return false;
-      sink.KeyPressed(id, key.key, key.text, StateFromMask(event.xkey.state), eventTime_);
-      return true;
-    }
+    case KeyPress:
+      if (keyGate_ != nullptr || !heldKeys_.empty()) {
+        HoldKey(event.xkey);
+        return false;
+      }
+      return DeliverKey(event.xkey, id, sink);
     case FocusIn:
     case FocusOut: {
       // Grabs (a window manager's key binding, a drop-down's pointer grab) do not move focus.

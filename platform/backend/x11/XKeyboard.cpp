@@ -72,6 +72,24 @@ KeyInput TranslateKey(XKeyEvent& event) {
   return {Key::Character, text};
 }
 
+RawKeyPress DescribeKey(XKeyEvent& event) {
+  char buffer[16];
+  KeySym sym = NoSymbol;
+  XLookupString(&event, buffer, sizeof buffer, &sym, nullptr);
+  RawKeyPress key;
+  key.keysym = static_cast<uint32_t>(sym);
+  key.keycode = event.keycode;
+  key.modifiers = event.state;
+  key.time = static_cast<uint32_t>(event.time);
+  key.text = KeysymText(sym);
+  key.typesText = !key.text.empty() && NamedKey(sym) == Key::Unknown;
+  if (!key.typesText) {
+    const char* name = XKeysymToString(sym);
+    key.text = name != nullptr ? name : "";
+  }
+  return key;
+}
+
 InputState StateFromMask(unsigned int mask) {
   InputState state;
   state.shift = (mask & ShiftMask) != 0;

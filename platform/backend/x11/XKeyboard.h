@@ -20,4 +20,8 @@ KeyInput TranslateKey(XKeyEvent& event);
 
 InputState StateFromMask(unsigned int mask);
 
+// The press as a screen reader hears of it: keysym, keycode, modifiers, time and the text it
+// types or else the keysym's name ("Tab"). The id is left to the caller.
+RawKeyPress DescribeKey(XKeyEvent& event);
+
 }  // namespace ui::x11

@@ -33,6 +33,33 @@ bool WaitReadable(Display* display, int timeoutMs, int seen) {
   }
 }
 
+WaitOutcome WaitWithSources(Display* display, const std::vector<WaitSource*>& sources,
+                            int timeoutMs) {
+  if (sources.empty()) return {WaitReadable(display, timeoutMs), false};
+  // As in WaitReadable: what the flush read into Xlib's queue is there to deliver now.
+  if (XEventsQueued(display, QueuedAfterFlush) > 0) return {true, false};
+  std::vector<pollfd> fds{{XConnectionNumber(display), POLLIN, 0}};
+  for (WaitSource* source : sources) {
+    WaitSource::Watch watch = source->Prepare();
+    fds.push_back({watch.fd, watch.events, 0});
+    if (watch.timeoutMs >= 0 && (timeoutMs < 0 || watch.timeoutMs < timeoutMs)) {
+      timeoutMs = watch.timeoutMs;
+    }
+  }
+  int ready = poll(fds.data(), fds.size(), timeoutMs);
+  WaitOutcome outcome;
+  if (ready < 0) {
+    // Interrupted: the caller waits again. Another error is Xlib's next read to find.
+    outcome.readable = errno != EINTR;
+    return outcome;
+  }
+  outcome.readable = (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0;
+  for (size_t i = 0; i < sources.size(); ++i) {
+    outcome.sourceActed = sources[i]->Dispatch(fds[i + 1].revents) || outcome.sourceActed;
+  }
+  return outcome;
+}
+
 bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
                   XEvent& out, int timeoutMs) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <vector>
+
+#include "backend/Backend.h"
 
 namespace ui::x11 {
 
@@ -11,6 +14,16 @@ namespace ui::x11 {
 // in Xlib's queue: read into it meanwhile, or waiting on the connection. Returns whether they
 // came.
 bool WaitReadable(Display* display, int timeoutMs, int seen = 0);
+
+// What a wait on the connection and the other sources found.
+struct WaitOutcome {
+  bool readable = false;     // the connection has something to read
+  bool sourceActed = false;  // a source did something
+};
+// Waits as WaitReadable does, and also for the sources' descriptors and time limits; every
+// source then hears what came for it.
+WaitOutcome WaitWithSources(Display* display, const std::vector<WaitSource*>& sources,
+                            int timeoutMs);
 
 // Takes the first event that match accepts, waiting up to timeoutMs for it to arrive.
 bool WaitForEvent(Display* display, const std::function<bool(const XEvent&)>& match,
