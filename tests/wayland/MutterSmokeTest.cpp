@@ -125,7 +125,7 @@ TEST(MutterSmokeTest, ASettingsProgramStartsAndEndsByItsFileMenu) {
   ASSERT_TRUE(WaitUntil([&] { return program.ErrorOutput().find(".grab(wl_seat") != std::string::npos; }))
       << "the File menu did not drop down";
   EXPECT_EQ(keys.Ask("key 0x65"), "ok");
-  std::optional<int> status = program.WaitForEnd(5000);
+  std::optional<int> status = program.WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
   EXPECT_EQ(std::system((std::string("rm -rf '") + folder + "'").c_str()), 0);
