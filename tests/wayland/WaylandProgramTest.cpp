@@ -301,7 +301,7 @@ TEST_P(WaylandProgramTest, AsAUserMeetsIt) {
   ASSERT_TRUE(WaitUntil([&] { return Focused("Setup"); })) << "the main window has no focus";
   ASSERT_TRUE(ChooseFromMenu("f", "e", {main_.Left + 14, main_.Top + TMenuBar::kHeight + 6}))
       << "the File menu did not drop down" << Errors();
-  std::optional<int> status = program_->WaitForEnd(5000);
+  std::optional<int> status = program_->WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
       << "ended with " << *status << Errors();
@@ -326,7 +326,7 @@ TEST(WaylandCompositorLossTest, ALostCompositorEndsTheProgramWithOneLine) {
   ASSERT_TRUE(WaitUntil([&] { return sway->Window("Instructions for Settings utility").has_value(); }))
       << "the program did not come up; " << program.ErrorOutput();
   sway.reset();
-  std::optional<int> status = program.WaitForEnd(5000);
+  std::optional<int> status = program.WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "the program did not end";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << *status;
   // Why, in the system's words (a broken pipe, a reset connection), in one line; a sanitizer

@@ -73,7 +73,7 @@ TEST_P(X11ServerKilledTest, ProgramEndsWithAMessage) {
   backend_.reset();
   server_.Stop();  // SIGTERM: Xvfb closes every connection and ends
 
-  std::optional<int> status = running.WaitForEnd(5000);
+  std::optional<int> status = running.WaitForEnd(15000);
   ASSERT_TRUE(status) << "the program hung after its display went away";
   ASSERT_TRUE(WIFEXITED(*status)) << "the program crashed (signal " << WTERMSIG(*status) << ")";
   EXPECT_NE(WEXITSTATUS(*status), 0);

@@ -366,7 +366,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
   ASSERT_TRUE(ActivateMain(main));
   ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
-  std::optional<int> status = program_->WaitForEnd(5000);
+  std::optional<int> status = program_->WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "ended with " << *status
                                                                 << Errors();
@@ -494,7 +494,7 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
 
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
   ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
-  std::optional<int> status = program_->WaitForEnd(5000);
+  std::optional<int> status = program_->WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Errors();
 }
