@@ -135,7 +135,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ConfigureNotify:
       return DeliverConfigure(event, id, sink);
     case MapNotify:
-      return Mapped(id, sink);
+      return DeliverMap(id, sink);
     case UnmapNotify:
       surfaces_.at(id).mapState = MapState::Unmapped;
       return false;
@@ -261,7 +261,7 @@ bool X11Backend::AwaitsFrame(Window window) {
          attributes.map_state == IsUnmapped;
 }
 
-bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
+bool X11Backend::DeliverMap(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
   // A window the program has hidden stays hidden: a manager that brings an owner back from
   // its icon may bring back its transient windows with it, one withdrawn meanwhile too.
@@ -274,8 +274,8 @@ bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   // What changed while the window manager took the window on, it hears about now.
   if (s.hints.kind != SurfaceKind::Popup && HasWindowManager()) {
     RequestKindExtents(true);
-    RequestStateChange(display_, atoms_, s.window, s.told, StateOf(s.hints));
-    s.told = StateOf(s.hints);
+    RequestStateChange(display_, atoms_, s.window, s.stateGivenToWm, StateOf(s.hints));
+    s.stateGivenToWm = StateOf(s.hints);
   }
   if (focusOnMap_ == id) {
     focusOnMap_ = 0;
