@@ -219,10 +219,10 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(clock, main); })) << "popup below the main window";
 
   TRect popup = observer_->OnRoot(clock);
-  // A compositing manager keeps each window's own pixels apart from the screen, and mutter's
-  // screen now and then keeps showing the popup as it was before the list dropped down while
-  // the window itself holds the new picture (captures of both showed it; whose fault that is
-  // is not known yet). There the window's own pixels tell whether the cap moved.
+  // A compositing manager keeps each window's own pixels apart from the screen. mutter's
+  // screen now and then keeps showing the popup as it was before the list dropped down, while
+  // the window itself holds the new picture. There the window's own pixels tell whether the
+  // cap moved.
   const bool ownPixels = OnDesktop().manager != nullptr && OnDesktop().manager->composites;
   const WindowId shown = ownPixels ? clock : observer_->Root();
   const TPoint origin = ownPixels ? TPoint{0, 0} : TPoint{popup.Left, popup.Top};
