@@ -17,7 +17,7 @@ constexpr int kExtentsTimeoutMs = 200;
 constexpr int64_t kExtentsAskAgainMs = 250;
 
 constexpr SurfaceKind kProbeKind[] = {SurfaceKind::Normal, SurfaceKind::Tool,
-                                        SurfaceKind::Dialog, SurfaceKind::Normal};
+                                      SurfaceKind::Dialog, SurfaceKind::Normal};
 constexpr int kMaximizedIndex = 3;
 // A main window is laid out with the normal frame and shown maximised.
 constexpr std::array<int, 2> kFirstKinds{0, kMaximizedIndex};
