@@ -350,12 +350,12 @@ void TCustomForm::SetVisible(bool value) {
     TWinControl::SetVisible(true);
     EnsureSurface();
     SyncSurface();
-    // Becoming visible invalidates all of the form, but pixels kept since it was last shown
-    // need painting only where something changed meanwhile (a new size is painted whole when
-    // the bitmap is fitted to it). The window lost all of them while it was hidden.
+    // Becoming visible invalidates all of the form. But pixels kept since it was last shown
+    // need painting only where something changed meanwhile. (A new size is painted whole when
+    // the bitmap is fitted to it.) The window lost all of them while it was hidden.
     if (pixelsCurrent_) {
       dirty_ = changedWhileHidden;
-      resend_.Add({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
+      areasToSend_.Add({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
     } else {
       InvalidateWholeSurface();
     }

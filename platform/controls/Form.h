@@ -88,10 +88,10 @@ class TCustomForm : public TWinControl {
   TRect ContentRectOnScreen() const;
   TMenuBar* MenuBar() const { return menuBar_.get(); }
 
-  // Keyboard input for this form: the menu bar's keys first (a form without a menu of its own
-  // uses the main form's), then the focused control, then the form's own KeyDown, then the
-  // dialog keys (Tab and Shift+Tab move the focus, Enter and Escape press the default and
-  // cancel buttons).
+  // Keyboard input for this form, in this order: the menu bar's keys (a form without a menu of
+  // its own uses the main form's), the focused control, the form's own KeyDown, the dialog
+  // keys. Tab and Shift+Tab move the focus; Enter and Escape press the default and cancel
+  // buttons.
   void HandleKey(Key key, const std::string& character, InputState state);
   // Moves the focus to the next (or previous) control in tab order that can take it.
   void SelectNext(bool forward);
@@ -114,7 +114,7 @@ class TCustomForm : public TWinControl {
   TSize SurfaceSize() const;
   void InvalidateSurface(const TRect& rect);
   void InvalidateWholeSurface();
-  bool NeedsPaint() const { return !dirty_.IsEmpty() || !resend_.IsEmpty(); }
+  bool NeedsPaint() const { return !dirty_.IsEmpty() || !areasToSend_.IsEmpty(); }
   // The areas waiting to be painted, in surface coordinates.
   const TRectSet& DirtyAreas() const { return dirty_; }
   // Paints what was invalidated, again until painting leaves nothing invalid, and presents
@@ -170,7 +170,8 @@ class TCustomForm : public TWinControl {
   TBitmap pixels_;
   bool pixelsCurrent_ = false;  // pixels_ holds the finished frame, but for dirty_
   TRectSet dirty_;
-  TRectSet resend_;  // what the window lacks of pixels_: not sent yet, or lost since
+  // Where the window lacks what pixels_ holds: not sent yet, or lost since.
+  TRectSet areasToSend_;
   TFirstFrame firstFrame_;
 
   friend class TApplication;

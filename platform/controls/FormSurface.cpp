@@ -29,7 +29,7 @@ void TCustomForm::SurfaceExposed(const TRect& area) {
     InvalidateSurface(lost);
     return;
   }
-  resend_.Add(lost);
+  areasToSend_.Add(lost);
   const bool background = Application->GetBackend().ShowsBackgroundOnly(surface_);
   for (const TRect& r : firstFrame_.ToPaintWhenLost(lost, background)) InvalidateSurface(r);
 }
@@ -49,7 +49,7 @@ void TCustomForm::FitBitmap() {
   pixels_.SetScale(scale);
   pixels_.Reallocate(size.cx * scale, size.cy * scale);
   pixelsCurrent_ = false;
-  resend_.Clear();
+  areasToSend_.Clear();
   firstFrame_.Forget();
   dirty_.Clear();
   dirty_.Add({0, 0, size.cx, size.cy});
@@ -90,9 +90,9 @@ void TCustomForm::PaintWindow(TCanvas& canvas) {
 bool TCustomForm::PaintPending() {
   if (!NeedsPaint() || surface_ == 0 || !Visible()) return false;
   Backend& backend = Application->GetBackend();
-  // Pixels sent before the window system shows the window are thrown away, but the time the
-  // window manager takes to map it is time to paint them in: the exposure that follows the
-  // mapping sends them. Should it give the window another size, that is painted again.
+  // Pixels sent before the window system shows the window are thrown away. But the time the
+  // window manager takes to map it is time to paint them in. The exposure that follows the
+  // mapping sends them. Should the manager give the window another size, that is painted again.
   const bool presentable = backend.Presentable(surface_);
   if (!presentable && dirty_.IsEmpty()) return false;
   // A window manager taking the window on may try sizes on it before the one it shows it at:
@@ -113,10 +113,10 @@ bool TCustomForm::PaintPending() {
   }
   firstFrame_.EndPaint();
   pixelsCurrent_ = true;
-  resend_.Add(painted);
+  areasToSend_.Add(painted);
   if (!presentable) return true;
-  TRectSet send = resend_;
-  resend_.Clear();
+  TRectSet send = areasToSend_;
+  areasToSend_.Clear();
   send.Intersect({0, 0, pixels_.DrawnSize().cx, pixels_.DrawnSize().cy});
   backend.Present(surface_, pixels_, firstFrame_.Sendable(send.Rects()));
   return true;

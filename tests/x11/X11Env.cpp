@@ -715,10 +715,9 @@ void X11Test::SetUp() {
   setenv("DISPLAY", displayName_.c_str(), 1);
   // Programs started from a Wayland desktop are X11 programs here all the same.
   setenv("BOARDAID_BACKEND", "x11", 1);
-  cacheFolder_ = "/tmp/x11-test-cache-XXXXXX";
-  ASSERT_NE(mkdtemp(cacheFolder_.data()), nullptr);
+  cacheFolder_.emplace("x11-test-cache");
   if (const char* user = std::getenv("XDG_CACHE_HOME")) userCacheFolder_ = user;
-  setenv("XDG_CACHE_HOME", cacheFolder_.c_str(), 1);
+  SetCacheFolder(cacheFolder_->Path().string());
   if (WithWindowManager()) {
     ASSERT_TRUE(StartWindowManager(windowManager_)) << "openbox did not start";
   }
@@ -733,8 +732,8 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
     setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
     setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus to start beside it
   }
-  std::string folder = "/tmp/x11-test-wm-XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr) return false;
+  const TTempFolder readyFolder("x11-test-wm");
+  const std::string folder = readyFolder.Path().string();
   // The old manager's selection may still be held while a new one takes over.
   const std::string selection = "WM_S" + std::to_string(XDefaultScreen(observer_->Dpy()));
   const Window before = XGetSelectionOwner(observer_->Dpy(), observer_->Intern(selection.c_str()));
@@ -745,7 +744,7 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
   // one mutter starts slowly every time.
   SetCacheFolder(userCacheFolder_);
   process.Start(argv);
-  SetCacheFolder(cacheFolder_);
+  SetCacheFolder(cacheFolder_->Path().string());
   bool started = RunUntil(
       [&] {
         Window owner =
@@ -754,8 +753,6 @@ bool X11Test::StartWindowManager(ChildProcess& process, const WindowManager& man
                (!manager.saysReady || access((folder + "/" + kReadyFile).c_str(), F_OK) == 0);
       },
       kStartTimeoutMs);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
   return started;
 }
 
@@ -764,9 +761,8 @@ void X11Test::TearDown() {
   observer_.reset();
   windowManager_.Stop();
   server_.Stop();
-  if (!cacheFolder_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(cacheFolder_, ignored);
+  if (cacheFolder_) {
+    cacheFolder_.reset();
     SetCacheFolder(userCacheFolder_);
   }
   if (sessionBus_.Pid() > 0) {

@@ -15,6 +15,7 @@
 
 #include "backend/Backend.h"
 #include "graphics/Bitmap.h"
+#include "support/TempFolder.h"
 
 // Xlib stays out of this header: its macros (KeyPress, Expose, None...) would reach every name
 // after it.
@@ -262,7 +263,7 @@ class X11Test : public ::testing::Test {
   std::string displayName_;
   // The programs a case starts keep what they cache here, not in the user's own folder; the
   // window managers keep the folder the tests were started with (userCacheFolder_).
-  std::string cacheFolder_;
+  std::optional<TTempFolder> cacheFolder_;
   std::optional<std::string> userCacheFolder_;
   ChildProcess server_;
   ChildProcess sessionBus_;  // started for the first window manager that needs one

@@ -4,28 +4,21 @@
 // the combo box, its list and Done of the first popup, and the termination ring, whose ring
 // lights and whose popup opens.
 
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "SettingsProgramDriver.h"
 #include "X11Env.h"
 #include "core/Resources.h"
 #include "graphics/Jpeg.h"
-
-#include <X11/Xlib.h>
 
 namespace ui::test {
 namespace {
 
 constexpr int kScale = 2;
-constexpr const char* kProgram = "BoardAidFull.exe";
-constexpr const char* kPhoto = "full-board.jpg";
-const TRect kTermRing = Bounds(128, 44, 17, 213);  // in the photograph
-const TRect kClockJumper = Bounds(163, 27, 43, 18);  // in the Baud Multiplier popup
 constexpr int kDeadlineMs = 20000;
 
 TSize SizeOf(const TRect& r) { return {r.Width(), r.Height()}; }
@@ -46,7 +39,7 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
     for (const char* variable : {"BOARDAID_SCALE", "GDK_SCALE", "QT_SCALE_FACTOR"}) {
       unsetenv(variable);
     }
-    auto data = FindResource(kPhoto);
+    auto data = FindResource(FullProgram().photo);
     ASSERT_TRUE(data.has_value());
     DecodeJpeg(Bytes(data->begin(), data->end()), photo_);
     ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager));
@@ -58,31 +51,13 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
 
   void StartProgram(const char* resources) {
     program_.reset();
-    ASSERT_TRUE(WaitFor([&] { return Shown("Setup") == 0; }, kDeadlineMs))
+    ASSERT_TRUE(WaitFor([&] { return ViewableWindow(*observer_, "Setup") == 0; }, kDeadlineMs))
         << "the last run's window stayed";
     observer_->SetResources(resources);
-    program_ = std::make_unique<ProgramProcess>(displayName_,
-                                                std::string(BOARDAID_PROGRAM_DIR) + "/" + kProgram);
+    program_ = std::make_unique<SettingsProgramDriver>(*observer_, displayName_,
+                                                       FullProgram().program);
   }
-  std::string Errors() const { return "; the program's errors: " + program_->ErrorOutput(); }
-
-  // The viewable window with this title, or 0.
-  WindowId Shown(const std::string& title) const {
-    WindowId window = observer_->FindByTitle(title);
-    return window != 0 && observer_->Viewable(window) ? window : 0;
-  }
-  void Click(TPoint p) const { EXPECT_TRUE(observer_->Click(p)) << "the release is held"; }
-  std::set<WindowId> DropDowns() const {
-    std::set<WindowId> found;
-    for (WindowId w : observer_->RootChildren()) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(observer_->Dpy(), w, &a) && a.override_redirect &&
-          a.map_state == IsViewable) {
-        found.insert(w);
-      }
-    }
-    return found;
-  }
+  std::string Errors() const { return program_->Errors(); }
   // Where the photograph shows at twice its size: the place in content, on whole logical
   // pixels, where a spread of its pixels matches the blocks of the screen, but for the few that
   // fall under the rings.
@@ -116,7 +91,7 @@ class X11HighDensityTest : public X11Test, public ::testing::WithParamInterface<
   Sizes StartUpToFirstPopup(int scale, WindowId* popupWindow);
 
   TBitmap photo_;
-  std::unique_ptr<ProgramProcess> program_;
+  std::unique_ptr<SettingsProgramDriver> program_;
 };
 
 X11HighDensityTest::Sizes X11HighDensityTest::StartUpToFirstPopup(int scale,
@@ -127,15 +102,11 @@ X11HighDensityTest::Sizes X11HighDensityTest::StartUpToFirstPopup(int scale,
   const WindowId help = observer_->WaitForShown("Instructions for Settings utility", kDeadlineMs);
   EXPECT_NE(help, 0u) << "the help window did not appear" << Errors();
   if (main == 0 || help == 0) return sizes;
-  EXPECT_TRUE(WaitFor([&] {
-    TRect outer = observer_->OnRoot(observer_->TopLevelOf(main));
-    return outer.Left <= 0 && outer.Right >= ScreenToRun().cx && outer.Top <= 0 &&
-           outer.Bottom >= ScreenToRun().cy * 9 / 10;
-  })) << "the main window does not fill the screen";
+  EXPECT_TRUE(WaitFor([&] { return program_->FillsScreen(main, ScreenToRun()); }))
+      << "the main window does not fill the screen";
   const TRect helpContent = observer_->OnRoot(help);
   sizes.help = SizeOf(helpContent);
-  // Start, 8 logical pixels above the help window's bottom edge and 24 high.
-  Click({helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - (8 + 12) * scale});
+  program_->Click(SettingsProgramDriver::StartButton(helpContent, scale));
   *popupWindow = observer_->WaitForShown("Baud Multiplier", kDeadlineMs);
   EXPECT_NE(*popupWindow, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
   if (*popupWindow != 0) sizes.popup = SizeOf(observer_->OnRoot(*popupWindow));
@@ -159,32 +130,29 @@ TEST_P(X11HighDensityTest, TwiceAsLargeAndAnsweringWhereThingsAreSeen) {
   // The combo box's button, then "8X" in its list, at twice their logical places: the drawn cap
   // moves onto the left pins; Done closes the popup.
   const TRect place = observer_->OnRoot(popup);
-  const TRect jumper = Bounds(place.Left + kClockJumper.Left * kScale,
-                              place.Top + kClockJumper.Top * kScale, kClockJumper.Width() * kScale,
-                              kClockJumper.Height() * kScale);
+  const TRect& clockJumper = FullProgram().clockJumper;
+  const TRect jumper = Bounds(place.Left + clockJumper.Left * kScale,
+                              place.Top + clockJumper.Top * kScale, clockJumper.Width() * kScale,
+                              clockJumper.Height() * kScale);
   const int maroonBefore = MaroonInLeftThird(*observer_, observer_->Root(), jumper);
-  const auto before = DropDowns();
-  Click({place.Left + (15 + 96 - 8) * kScale, place.Top + (20 + 10) * kScale});
-  EXPECT_TRUE(WaitFor([&] {
-    auto now = DropDowns();
-    return std::any_of(now.begin(), now.end(), [&](WindowId w) { return !before.count(w); });
-  })) << "the combo box's list did not drop down";
-  Click({place.Left + 40 * kScale, place.Top + (20 + 21 + 1 + 13 + 6) * kScale});
+  EXPECT_TRUE(program_->OpenComboList(place, kScale)) << "the combo box's list did not drop down";
+  program_->Click8X(place, kScale);
   EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, observer_->Root(), jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
-  Click({place.Left + (156 + 20) * kScale, place.Top + (124 + 12) * kScale});
+  program_->ClickDone(place, kScale);
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(popup); })) << "Done left it open";
   ASSERT_FALSE(HasFailure());
 
   // The photograph at twice its size; pointing at the termination ring lights it and opens its
   // popup.
-  const WindowId main = Shown("Setup");
+  const WindowId main = ViewableWindow(*observer_, "Setup");
   ASSERT_NE(main, 0u);
   std::optional<TPoint> photo;
   WaitFor([&] { return (photo = FindTwiceAsLargePhotograph(observer_->OnRoot(main))).has_value(); });
   ASSERT_TRUE(photo.has_value()) << "the photograph is not on the screen at twice its size";
-  const TRect ring = Bounds(photo->X + kTermRing.Left * kScale, photo->Y + kTermRing.Top * kScale,
-                            kTermRing.Width() * kScale, kTermRing.Height() * kScale);
+  const TRect& termRing = FullProgram().termRing;
+  const TRect ring = Bounds(photo->X + termRing.Left * kScale, photo->Y + termRing.Top * kScale,
+                            termRing.Width() * kScale, termRing.Height() * kScale);
   auto idle = observer_->Capture(observer_->Root(), ring);
   observer_->MovePointer(ring.Left + ring.Width() / 2, ring.Top + ring.Height() / 2);
   const WindowId term = observer_->WaitForShown("Port Termination", kDeadlineMs);

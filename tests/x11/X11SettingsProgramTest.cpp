@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 
 #include "SetupCtrls/FocusMark.h"
+#include "SettingsProgramDriver.h"
 #include "X11Env.h"
 #include "controls/MenuBar.h"
 #include "core/Resources.h"
@@ -34,25 +35,11 @@
 namespace ui::test {
 namespace {
 
-struct ProgramCase {
-  const char* program;
-  const char* photo;
-  TRect clockRing;  // in the photograph
-  TRect termRing;
-  TRect clockJumper;  // in the popup of the clock ring, whose panel sits at its top-left corner
-};
-
-const ProgramCase kPrograms[] = {
-    {"BoardAidFull.exe", "full-board.jpg", Bounds(248, 88, 337, 25), Bounds(128, 44, 17, 213),
-     Bounds(163, 27, 43, 18)},
-    {"BoardAidSlim.exe", "slim-board.jpg", Bounds(566, 218, 28, 20), Bounds(94, 147, 30, 173),
-     Bounds(147, 19, 34, 18)}};
-
-void PrintTo(const ProgramCase& c, std::ostream* os) { *os << c.program; }
+const SettingsProgram kPrograms[] = {FullProgram(), SlimProgram()};
 
 class X11SettingsProgramTest
     : public X11Test,
-      public ::testing::WithParamInterface<std::tuple<ProgramCase, Desktop>> {
+      public ::testing::WithParamInterface<std::tuple<SettingsProgram, Desktop>> {
  protected:
   void SetUp() override {
     X11Test::SetUp();
@@ -69,19 +56,18 @@ class X11SettingsProgramTest
       ASSERT_TRUE(StartWindowManager(windowManager_, *desktop.manager))
           << desktop.manager->name << " did not start";
     }
-    program_ = std::make_unique<ProgramProcess>(
-        displayName_, std::string(BOARDAID_PROGRAM_DIR) + "/" + std::get<0>(GetParam()).program);
+    program_ = std::make_unique<SettingsProgramDriver>(*observer_, displayName_,
+                                                       std::get<0>(GetParam()).program);
   }
   void TearDown() override {
     program_.reset();
     X11Test::TearDown();
   }
 
-  const ProgramCase& Program() const { return std::get<0>(GetParam()); }
+  const SettingsProgram& Program() const { return std::get<0>(GetParam()); }
   const Desktop& OnDesktop() const { return std::get<1>(GetParam()); }
-  std::string Errors() const { return "; the program's errors: " + program_->ErrorOutput(); }
+  std::string Errors() const { return program_->Errors(); }
 
-  void Click(TPoint p) const { EXPECT_TRUE(observer_->Click(p)) << "the release is held"; }
   bool Managed(WindowId window) const { return observer_->TopLevelOf(window) != window; }
   // In a window manager's frame and on the screen again: a manager that takes on windows
   // already shown maps its frames after it has put them in, and until then a click there
@@ -97,43 +83,17 @@ class X11SettingsProgramTest
     WindowId focus = observer_->Focus();
     return focus != 0 && observer_->TopLevelOf(focus) == observer_->TopLevelOf(window);
   }
-  // The main window, frame and all, covers the screen: maximised, tiled, or filling it alone.
-  bool FillsScreen(WindowId main) const {
-    TRect outer = observer_->OnRoot(observer_->TopLevelOf(main));
-    return outer.Left <= 0 && outer.Right >= kScreenWidth && outer.Top <= 0 &&
-           outer.Bottom >= kScreenHeight * 9 / 10;
-  }
-  // The drop-downs (menus, lists) shown now: the program's frameless windows straight on the
-  // root. Some window managers make their own frames so too (i3 does), hence the class.
-  std::set<WindowId> DropDowns() const {
-    std::set<WindowId> found;
-    for (WindowId w : observer_->RootChildren()) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(observer_->Dpy(), w, &a) && a.override_redirect &&
-          a.map_state == IsViewable &&
-          observer_->Text(w, "WM_CLASS").find("BoardAid") != std::string::npos) {
-        found.insert(w);
-      }
-    }
-    return found;
-  }
-  // Waits for a drop-down that was not there before.
-  bool DropDownOpens(const std::set<WindowId>& before) const {
-    return WaitFor([&] {
-      auto now = DropDowns();
-      return std::any_of(now.begin(), now.end(), [&](WindowId w) { return !before.count(w); });
-    });
-  }
+  bool FillsScreen(WindowId main) const { return program_->FillsScreen(main, ScreenToRun()); }
   // Opens a menu of the main window with Alt and its letter, and chooses the entry by letter.
   // Returns once the menu has gone again: the next menu may drop down in the same window, and
   // would not be told from this one while it is still up.
   bool ChooseFromMenu(KeySym menu, KeySym entry) const {
-    auto before = DropDowns();
+    auto before = program_->DropDowns();
     observer_->Type(menu, {XK_Alt_L});
-    if (!DropDownOpens(before)) return false;
+    if (!program_->DropDownOpens(before)) return false;
     observer_->Type(entry);
     return WaitFor([&] {
-      auto now = DropDowns();
+      auto now = program_->DropDowns();
       return std::all_of(now.begin(), now.end(), [&](WindowId w) { return before.count(w); });
     });
   }
@@ -174,8 +134,7 @@ class X11SettingsProgramTest
   // Whether a box with the program's name for caption (where its error reports go) is up.
   bool ErrorBoxShown() const {
     std::string name = Program().program;
-    WindowId box = observer_->FindByTitle(name.substr(0, name.find('.')));
-    return box != 0 && observer_->Viewable(box);
+    return ViewableWindow(*observer_, name.substr(0, name.find('.'))) != 0;
   }
 
   // From start-up to the first popup closed by "Done"; returns the main window.
@@ -184,11 +143,11 @@ class X11SettingsProgramTest
   void KillAndRestartWindowManager(WindowId main, WindowId popup);
 
   TBitmap photo_;
-  std::unique_ptr<ProgramProcess> program_;
+  std::unique_ptr<SettingsProgramDriver> program_;
 };
 
 WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
-  const ProgramCase& c = Program();
+  const SettingsProgram& c = Program();
   WindowId main = observer_->WaitForShown("Setup");
   EXPECT_NE(main, 0u) << "the main window did not appear" << Errors();
   if (main == 0) return 0;
@@ -206,11 +165,11 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(help, main); })) << "help below the main window";
 
   TRect helpContent = observer_->OnRoot(help);
-  const TPoint start{helpContent.Left + helpContent.Width() / 2, helpContent.Bottom - 8 - 12};
+  const TPoint start = SettingsProgramDriver::StartButton(helpContent);
   if (OnDesktop().arrival == Arrival::AfterTheProgram) {
     observer_->ClickRead(main, start, 3);
   } else {
-    Click(start);
+    program_->Click(start);
   }
   WindowId clock = observer_->WaitForShown("Baud Multiplier");
   EXPECT_NE(clock, 0u) << "Start did not open the Baud Multiplier popup" << Errors();
@@ -219,25 +178,23 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(clock, main); })) << "popup below the main window";
 
   TRect popup = observer_->OnRoot(clock);
-  // A compositing manager keeps each window's own pixels apart from the screen, and mutter's
-  // screen now and then keeps showing the popup as it was before the list dropped down while
-  // the window itself holds the new picture (captures of both showed it; whose fault that is
-  // is not known yet). There the window's own pixels tell whether the cap moved.
+  // A compositing manager keeps each window's own pixels apart from the screen. mutter's
+  // screen now and then keeps showing the popup as it was before the list dropped down, while
+  // the window itself holds the new picture. There the window's own pixels tell whether the
+  // cap moved.
   const bool ownPixels = OnDesktop().manager != nullptr && OnDesktop().manager->composites;
   const WindowId shown = ownPixels ? clock : observer_->Root();
   const TPoint origin = ownPixels ? TPoint{0, 0} : TPoint{popup.Left, popup.Top};
   TRect jumper = Bounds(origin.X + c.clockJumper.Left, origin.Y + c.clockJumper.Top,
                         c.clockJumper.Width(), c.clockJumper.Height());
   const int maroonBefore = MaroonInLeftThird(*observer_, shown, jumper);
-  auto before = DropDowns();
-  Click({popup.Left + 15 + 96 - 8, popup.Top + 20 + 10});  // the combo box's button
-  EXPECT_TRUE(DropDownOpens(before)) << "the combo box's list did not drop down";
-  Click({popup.Left + 40, popup.Top + 20 + 21 + 1 + 13 + 6});  // "8X", the second row
+  EXPECT_TRUE(program_->OpenComboList(popup)) << "the combo box's list did not drop down";
+  program_->Click8X(popup);
   EXPECT_TRUE(WaitFor([&] { return MaroonInLeftThird(*observer_, shown, jumper) > maroonBefore; }))
       << "the cap did not move onto the left pins";
 
   // Keys typed the moment the popup goes reach the main window, which takes over from it.
-  Click({popup.Left + 156 + 20, popup.Top + 124 + 12});  // "Done"
+  program_->ClickDone(popup);
   observer_->Type(XK_h, {XK_Alt_L});
   observer_->Type(XK_t);
   EXPECT_TRUE(WaitFor([&] { return !observer_->Viewable(clock); })) << "Done left it open";
@@ -253,7 +210,7 @@ WindowId X11SettingsProgramTest::StartUpAndFirstPopup() {
 // With no window over it now, each ring shows blended onto the centred photograph inside its
 // rectangle, and the photograph is untouched just outside it.
 void X11SettingsProgramTest::CheckPhotographAndRings(WindowId main, TPoint* photo) {
-  const ProgramCase& c = Program();
+  const SettingsProgram& c = Program();
   // Centred on the outside of the window, as the window manager frames it now (a maximised
   // window's own frame, not that of a normal window), or on the window alone without one.
   // Where the popup was, the window repaints shortly after it went; a window manager that
@@ -310,11 +267,11 @@ void X11SettingsProgramTest::KillAndRestartWindowManager(WindowId main, WindowId
       << "the windows were not taken on again";
   EXPECT_TRUE(WaitFor([&] { return FillsScreen(main); }));
   EXPECT_TRUE(WaitFor([&] { return OnTopOf(popup, main); })) << "popup below the main window";
-  EXPECT_TRUE(program_->Running()) << "the program ended" << Errors();
+  EXPECT_TRUE(program_->Process().Running()) << "the program ended" << Errors();
 }
 
 TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
-  const ProgramCase& c = Program();
+  const SettingsProgram& c = Program();
   const WindowId main = StartUpAndFirstPopup();
   ASSERT_NE(main, 0u);
   ASSERT_FALSE(HasFailure());
@@ -366,7 +323,7 @@ TEST_P(X11SettingsProgramTest, AsAUserMeetsIt) {
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
   ASSERT_TRUE(ActivateMain(main));
   ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
-  std::optional<int> status = program_->WaitForEnd(15000);
+  std::optional<int> status = program_->Process().WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "ended with " << *status
                                                                 << Errors();
@@ -423,7 +380,7 @@ class X11RingsByKeyboardTest : public X11SettingsProgramTest {
 };
 
 TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
-  const ProgramCase& c = Program();
+  const SettingsProgram& c = Program();
   const WindowId main = observer_->WaitForShown("Setup");
   ASSERT_NE(main, 0u) << "the main window did not appear" << Errors();
   const WindowId help = observer_->WaitForShown("Instructions for Settings utility");
@@ -494,7 +451,7 @@ TEST_P(X11RingsByKeyboardTest, TabArrowsEnterASettingEscapeAndF6) {
 
   EXPECT_FALSE(ErrorBoxShown()) << Errors();
   ASSERT_TRUE(ChooseFromMenu(XK_f, XK_e)) << "the File menu did not drop down";
-  std::optional<int> status = program_->WaitForEnd(15000);
+  std::optional<int> status = program_->Process().WaitForEnd(15000);
   ASSERT_TRUE(status.has_value()) << "File, Exit did not end the program";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << Errors();
 }

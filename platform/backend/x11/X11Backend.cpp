@@ -121,7 +121,8 @@ X11Backend::X11Backend(Display* display, std::string programClass, std::vector<l
       icon_(std::move(icon)),
       screen_(XDefaultScreen(display)),
       root_(XRootWindow(display, screen_)),
-      trap_(display, [this](const XErrorEvent& error) { return Harmless(error); }),
+      trap_(display,
+            [this](const XErrorEvent& error) { return DropsHarmlessError(error); }),
       atoms_(display, screen_),
       utilityWindow_(CreateUtilityWindow(display, root_)),
       clipboard_(display, atoms_, utilityWindow_),
@@ -139,7 +140,7 @@ X11Backend::X11Backend(Display* display, std::string programClass, std::vector<l
   XSelectInput(display_, root_, StructureNotifyMask | PropertyChangeMask);
   if (HasWindowManager()) RequestKindExtents(false);
   ShownSurfacesPaintedCheck() = [this] { return ShownSurfacesPainted(); };
-  Done();
+  FlushAndThrowError();
 }
 
 X11Backend::~X11Backend() {
@@ -162,7 +163,7 @@ X11Backend::Surface& X11Backend::Get(SurfaceId surface) {
 }
 
 // Errors that come from the window system's timing rather than from a fault of ours.
-bool X11Backend::Harmless(const XErrorEvent& error) {
+bool X11Backend::DropsHarmlessError(const XErrorEvent& error) {
   if (shared_.HandleError(error)) return true;
   // A window we or the window manager destroyed while a request about it was on its way.
   bool gone = (error.error_code == BadWindow || error.error_code == BadDrawable) &&
@@ -185,7 +186,7 @@ bool X11Backend::Harmless(const XErrorEvent& error) {
   return true;
 }
 
-void X11Backend::Done() {
+void X11Backend::FlushAndThrowError() {
   XFlush(display_);
   trap_.ThrowIfError();
 }
@@ -220,8 +221,8 @@ SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
   // from there, and remembers it.
   bool restorable = hints.maximized && !hints.restoredContent.IsEmpty() && HasWindowManager();
   TRect place = restorable ? hints.restoredContent : content;
-  FrameExtents e = FrameOf(s);
-  s.placedWith = e;
+  FrameExtents e = FrameOfSurface(s);
+  s.frameWhenPlaced = e;
   s.window = NewWindow(hints.kind, {place.Left - e.left, place.Top - e.top,
                                     place.Right - e.left, place.Bottom - e.top});
   byWindow_[s.window] = id;
@@ -232,7 +233,7 @@ SurfaceId X11Backend::CreateSurface(const SurfaceHints& hints, TRect content) {
   if (hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) {
     SendToWindowManager(display_, s.window, atoms_.NET_REQUEST_FRAME_EXTENTS);
   }
-  Done();
+  FlushAndThrowError();
   return id;
 }
 
@@ -250,7 +251,9 @@ void X11Backend::DescribeWindow(const Surface& s) {
   SetOwnerProcess(display_, atoms_, s.window);
   XChangeProperty(display_, s.window, atoms_.NET_WM_USER_TIME_WINDOW, XA_WINDOW, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(&utilityWindow_), 1);
-  if (!icon_.empty() && s.hints.kind != SurfaceKind::Popup) SetCardinals(display_, s.window, atoms_.NET_WM_ICON, icon_);
+  if (!icon_.empty() && s.hints.kind != SurfaceKind::Popup) {
+    SetCardinals(display_, s.window, atoms_.NET_WM_ICON, icon_);
+  }
   SetTitle(display_, atoms_, s.window, s.hints.title);
   SetWindowType(display_, atoms_, s.window, s.hints.kind);
   SetFrameControls(display_, atoms_, s.window, s.hints.kind, s.hints.resizable);
@@ -275,7 +278,7 @@ void X11Backend::DestroySurface(SurfaceId surface) {
   surfaces_.erase(it);
   order_.erase(std::remove(order_.begin(), order_.end(), surface), order_.end());
   // Events already queued for the window find no surface and are dropped.
-  Done();
+  FlushAndThrowError();
 }
 
 void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
@@ -283,7 +286,7 @@ void X11Backend::SetHints(SurfaceId surface, const SurfaceHints& hints) {
   SurfaceHints old = s.hints;
   s.hints = hints;
   ApplyHints(s, old);
-  Done();
+  FlushAndThrowError();
 }
 
 // Writes what changed from old to the window's properties.
@@ -307,14 +310,14 @@ void X11Backend::ApplyHints(Surface& s, const SurfaceHints& old) {
   if (now.minContentSize != old.minContentSize || now.resizable != old.resizable) {
     UpdateSizeHints(s, s.content);
   }
-  if (now.kind != SurfaceKind::Popup && StateOf(now) != s.told) {
+  if (now.kind != SurfaceKind::Popup && StateOf(now) != s.stateGivenToWm) {
     if (!HasWindowManager()) {
       // Nobody to ask: the property is the record a window manager that comes later reads.
       SetStateProperty(display_, atoms_, s.window, StateOf(now));
-      s.told = StateOf(now);
+      s.stateGivenToWm = StateOf(now);
     } else if (s.mapState == MapState::Mapped) {
-      RequestStateChange(display_, atoms_, s.window, s.told, StateOf(now));
-      s.told = StateOf(now);
+      RequestStateChange(display_, atoms_, s.window, s.stateGivenToWm, StateOf(now));
+      s.stateGivenToWm = StateOf(now);
     }
   }
   if (now.stayOnTop != old.stayOnTop) KeepLayers();
@@ -325,26 +328,26 @@ void X11Backend::UpdateSizeHints(const Surface& s, TRect content) {
                {content.Width(), content.Height()});
 }
 
-FrameExtents X11Backend::FrameOf(const Surface& s) {
+FrameExtents X11Backend::FrameOfSurface(const Surface& s) {
   if (s.hints.kind == SurfaceKind::Popup || !HasWindowManager()) return {};
-  return s.extents ? *s.extents : ExtentsAt(FrameIndexOf(s.hints));
+  return s.extents ? *s.extents : FrameOfKind(FrameKindOf(s.hints));
 }
 
-FrameExtents X11Backend::SurfaceExtents(SurfaceId surface) { return FrameOf(Get(surface)); }
+FrameExtents X11Backend::SurfaceExtents(SurfaceId surface) { return FrameOfSurface(Get(surface)); }
 
-// A window manager places the frame where a window asks to be (north-west gravity), and hears
-// of it as a configure request whether or not the window is in its frame yet.
+// A window manager places the frame where the window asks to be (north-west gravity). It hears
+// of it as a configure request, whether or not the window is in its frame yet.
 void X11Backend::PlaceWindow(Surface& s, TRect content) {
-  FrameExtents e = FrameOf(s);
-  s.placedWith = e;
+  FrameExtents e = FrameOfSurface(s);
+  s.frameWhenPlaced = e;
   XMoveResizeWindow(display_, s.window, content.Left - e.left, content.Top - e.top,
                     Extent(content.Width()), Extent(content.Height()));
 }
 
 // A window placed before its frame was known goes where its content was meant to be.
 void X11Backend::PlaceAgainIfFrameChanged(Surface& s) {
-  FrameExtents e = FrameOf(s);
-  const FrameExtents& was = s.placedWith;
+  FrameExtents e = FrameOfSurface(s);
+  const FrameExtents& was = s.frameWhenPlaced;
   if (s.hints.maximized || s.mapState == MapState::Mapped ||
       (e.left == was.left && e.top == was.top)) {
     return;
@@ -361,7 +364,7 @@ void X11Backend::SetContent(SurfaceId surface, TRect content) {
   s.content = content;
   if (resized && !s.hints.resizable) UpdateSizeHints(s, content);
   PlaceWindow(s, content);
-  Done();
+  FlushAndThrowError();
 }
 
 void X11Backend::Show(SurfaceId surface, bool visible) {
@@ -382,15 +385,15 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
     s.mapState = MapState::Unmapped;
     if (focusOnMap_ == surface) focusOnMap_ = 0;
   }
-  Done();
+  FlushAndThrowError();
 }
 
 void X11Backend::MapForShowing(Surface& s) {
   s.mapOnRelease = false;
   // A window manager drops the state of a withdrawn window; it starts afresh at each map.
   if (s.hints.kind != SurfaceKind::Popup) {
-    s.told = StateOf(s.hints);
-    SetStateProperty(display_, atoms_, s.window, s.told);
+    s.stateGivenToWm = StateOf(s.hints);
+    SetStateProperty(display_, atoms_, s.window, s.stateGivenToWm);
     PlaceForShowing(s);
   }
   ShowBackground(s, true);
@@ -411,7 +414,7 @@ void X11Backend::MapForShowing(Surface& s) {
 // window on where it is.
 void X11Backend::PlaceForShowing(Surface& s) {
   if (!HasWindowManager() || s.hints.maximized || s.reparented) return;
-  const FrameExtents e = FrameOf(s);
+  const FrameExtents e = FrameOfSurface(s);
   if (e.left == 0 && e.top == 0 && e.right == 0 && e.bottom == 0) return;
   PlaceWindow(s, s.content);
 }
@@ -429,7 +432,7 @@ void X11Backend::Raise(SurfaceId surface) {
     XRaiseWindow(display_, s.window);
   }
   KeepLayers();
-  Done();
+  FlushAndThrowError();
 }
 
 // Popups, which no window manager takes on, stay above everything. Without a window manager,
@@ -463,7 +466,7 @@ void X11Backend::Focus(SurfaceId surface, EventTime time) {
   }
   focusOnMap_ = 0;
   Activate(it->second, time);
-  Done();
+  FlushAndThrowError();
 }
 
 // A window just mapped in a window manager's frame is not viewable until the frame is mapped
@@ -479,9 +482,9 @@ bool X11Backend::HoldsFocus() {
   return found != byWindow_.end() && surfaces_.at(found->second).mapState == MapState::Mapped;
 }
 
-// Window managers that prevent focus stealing activate a window when the request carries the
-// time of the user's action that led to it, no older than the user's last input to the window
-// that has the focus.
+// Window managers that prevent focus stealing want the time of the user's action behind the
+// request. They activate the window only if that time is no older than the user's last input
+// to the window that has the focus.
 void X11Backend::Activate(const Surface& s, EventTime time) {
   const Time userTime = time != 0 ? static_cast<Time>(static_cast<uint32_t>(time)) : lastEventTime_;
   if (s.hints.kind != SurfaceKind::Popup && WmSupports(atoms_.NET_ACTIVE_WINDOW)) {
@@ -536,7 +539,7 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
     if (s.showsBackground) ShowBackground(s, false);
   }
   if (cut.empty()) {
-    Done();
+    FlushAndThrowError();
     return;
   }
   // The bitmap's rows of B, G, R, unused bytes are a little-endian 32-bit ZPixmap as they are.
@@ -564,7 +567,7 @@ void X11Backend::Present(SurfaceId surface, const TBitmap& pixels,
                 static_cast<unsigned>(r.Width()), static_cast<unsigned>(r.Height()));
     }
   }
-  Done();
+  FlushAndThrowError();
 }
 
 bool X11Backend::ShownSurfacesPainted() {
@@ -642,7 +645,7 @@ void X11Backend::GrabPointer(SurfaceId surface) {
                           GrabModeAsync, None, None, time);
     if (result == GrabSuccess) {
       grabbed_ = surface;
-      Done();
+      FlushAndThrowError();
       return;
     }
     // The event is older than another program's grab: only the present time can follow it.
@@ -650,7 +653,7 @@ void X11Backend::GrabPointer(SurfaceId surface) {
   }
   std::fprintf(stderr, "%s: another program holds the pointer (X grab status %d); the drop-down "
                "works without holding it\n", programClass_.c_str(), result);
-  Done();
+  FlushAndThrowError();
 }
 
 bool X11Backend::Maximized(SurfaceId surface) { return Get(surface).hints.maximized; }
@@ -658,17 +661,17 @@ bool X11Backend::Maximized(SurfaceId surface) { return Get(surface).hints.maximi
 void X11Backend::UngrabPointer() {
   XUngrabPointer(display_, CurrentTime);
   grabbed_ = 0;
-  Done();
+  FlushAndThrowError();
 }
 
 void X11Backend::SetClipboardText(const std::string& text) {
   clipboard_.SetText(text, lastEventTime_);
-  Done();
+  FlushAndThrowError();
 }
 
 std::string X11Backend::ClipboardText() {
   std::string text = clipboard_.Text(lastEventTime_);
-  Done();
+  FlushAndThrowError();
   return text;
 }
 

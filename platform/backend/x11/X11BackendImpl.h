@@ -71,8 +71,8 @@ class X11Backend final : public Backend {
     bool mapOnRelease = false;  // shown while still in the frame of its last showing  // in a window manager's frame, no longer a child of the root
     Window frame = None;      // the root's child that holds it, once looked up
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
-    FrameExtents placedWith;  // the frame its place was worked out with
-    WmState told;  // the _NET_WM_STATE the window manager was last given
+    FrameExtents frameWhenPlaced;  // the frame its place was worked out with
+    WmState stateGivenToWm;  // the _NET_WM_STATE the window manager was last given
   };
   // Frame kinds whose extents are asked for and kept: Normal, Tool, Dialog, and Normal
   // maximised, which loses its borders with many managers.
@@ -85,7 +85,8 @@ class X11Backend final : public Backend {
   void ApplyHints(Surface& s, const SurfaceHints& old);
   void ShowBackground(Surface& s, bool shown);
   void UpdateSizeHints(const Surface& s, TRect content);
-  FrameExtents FrameOf(const Surface& s);
+  // The frame a surface has, as far as the window manager has told it.
+  FrameExtents FrameOfSurface(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
   // Maps a window being shown, with its state and place for this showing.
@@ -97,9 +98,10 @@ class X11Backend final : public Backend {
   bool HoldsFocus();
   bool Viewable(Window window);
   void KeepLayers();
-  bool Harmless(const XErrorEvent& error);
-  // Sends what is buffered and raises an X error that has come back.
-  void Done();
+  // Whether an error is an expected race, to be dropped.
+  bool DropsHarmlessError(const XErrorEvent& error);
+  // Sends what is buffered and throws an X error that has come back.
+  void FlushAndThrowError();
 
   // The window manager (X11WindowManager.cpp).
   bool HasWindowManager();
@@ -107,9 +109,10 @@ class X11Backend final : public Backend {
   void ForgetWindowManager();
   void RequestKindExtents(bool allKinds);
   void AskKindExtents(int kind);
-  // The frame kind (an index into extents_) a window with these hints gets.
-  static int FrameIndexOf(const SurfaceHints& hints);
-  FrameExtents ExtentsAt(int index);
+  // The frame kind (an index into extents_) a window of this kind, or with these hints, gets.
+  static int FrameKindOf(SurfaceKind kind);
+  static int FrameKindOf(const SurfaceHints& hints);
+  FrameExtents FrameOfKind(int frameKind);
   struct Probe;
   void AskForExtents(Probe& probe);
   // These return whether the sink heard of something.
@@ -135,8 +138,8 @@ class X11Backend final : public Backend {
   // Whether the window is a child of the root and unmapped, as before a window manager frames it.
   bool AwaitsFrame(Window window);
   bool DeliverClientMessage(const XClientMessageEvent& message, SurfaceId id, BackendSink& sink);
-  // Returns whether the sink heard of a new frame.
-  bool Mapped(SurfaceId id, BackendSink& sink);
+  // A window became mapped. Returns whether the sink heard of a new frame.
+  bool DeliverMap(SurfaceId id, BackendSink& sink);
   void NoteEventTime(Time time);
   bool MoreMotionQueued(Window window);
 

@@ -143,7 +143,7 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
     case ConfigureNotify:
       return DeliverConfigure(event, id, sink);
     case MapNotify:
-      return Mapped(id, sink);
+      return DeliverMap(id, sink);
     case UnmapNotify:
       surfaces_.at(id).mapState = MapState::Unmapped;
       return false;
@@ -272,7 +272,7 @@ bool X11Backend::AwaitsFrame(Window window) {
          attributes.map_state == IsUnmapped;
 }
 
-bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
+bool X11Backend::DeliverMap(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
   // A window the program has hidden stays hidden: a manager that brings an owner back from
   // its icon may bring back its transient windows with it, one withdrawn meanwhile too.
@@ -287,10 +287,10 @@ bool X11Backend::Mapped(SurfaceId id, BackendSink& sink) {
   // it off the property. (Whether it is maximised yet is the manager's to say, in its time.)
   if (s.hints.kind != SurfaceKind::Popup && HasWindowManager()) {
     RequestKindExtents(true);
-    WmState kept = s.told;
+    WmState kept = s.stateGivenToWm;
     kept.offTaskbar = ShownState(display_, atoms_, s.window).offTaskbar;
     RequestStateChange(display_, atoms_, s.window, kept, StateOf(s.hints));
-    s.told = StateOf(s.hints);
+    s.stateGivenToWm = StateOf(s.hints);
   }
   if (focusOnMap_ == id) {
     focusOnMap_ = 0;

@@ -16,16 +16,8 @@ constexpr int kExtentsTimeoutMs = 200;
 // A manager that is still starting may miss a question; it is asked again after this long.
 constexpr int64_t kExtentsAskAgainMs = 250;
 
-int FrameKindIndex(SurfaceKind kind) {
-  switch (kind) {
-    case SurfaceKind::Tool: return 1;
-    case SurfaceKind::Dialog: return 2;
-    default: return 0;
-  }
-}
-
-constexpr SurfaceKind kFrameKindOf[] = {SurfaceKind::Normal, SurfaceKind::Tool,
-                                        SurfaceKind::Dialog, SurfaceKind::Normal};
+constexpr SurfaceKind kProbeKind[] = {SurfaceKind::Normal, SurfaceKind::Tool,
+                                      SurfaceKind::Dialog, SurfaceKind::Normal};
 constexpr int kMaximizedIndex = 3;
 // A main window is laid out with the normal frame and shown maximised.
 constexpr std::array<int, 2> kFirstKinds{0, kMaximizedIndex};
@@ -104,9 +96,9 @@ void X11Backend::RequestKindExtents(bool allKinds) {
 void X11Backend::AskKindExtents(int kind) {
   if (extents_[kind] || probes_[kind].window != None) return;
   if (!WmSupports(atoms_.NET_REQUEST_FRAME_EXTENTS)) return;
-  Window probe = NewWindow(kFrameKindOf[kind], {0, 0, 100, 100});
-  SetWindowType(display_, atoms_, probe, kFrameKindOf[kind]);
-  SetFrameControls(display_, atoms_, probe, kFrameKindOf[kind], true);
+  Window probe = NewWindow(kProbeKind[kind], {0, 0, 100, 100});
+  SetWindowType(display_, atoms_, probe, kProbeKind[kind]);
+  SetFrameControls(display_, atoms_, probe, kProbeKind[kind], true);
   // A manager answers for the state a window would start in: a maximised window's content
   // is known before it is shown, and painted at its size while the manager maps it.
   if (kind == kMaximizedIndex) SetStateProperty(display_, atoms_, probe, WmState{true});
@@ -115,9 +107,17 @@ void X11Backend::AskKindExtents(int kind) {
   AskForExtents(probes_[kind]);
 }
 
-int X11Backend::FrameIndexOf(const SurfaceHints& hints) {
+int X11Backend::FrameKindOf(SurfaceKind kind) {
+  switch (kind) {
+    case SurfaceKind::Tool: return 1;
+    case SurfaceKind::Dialog: return 2;
+    default: return 0;
+  }
+}
+
+int X11Backend::FrameKindOf(const SurfaceHints& hints) {
   return hints.maximized && hints.kind == SurfaceKind::Normal ? kMaximizedIndex
-                                                              : FrameKindIndex(hints.kind);
+                                                              : FrameKindOf(hints.kind);
 }
 
 // The frame as far as the manager has told it. The question went out when the manager was
@@ -126,14 +126,16 @@ int X11Backend::FrameIndexOf(const SurfaceHints& hints) {
 // that was still starting may have missed the question: it is asked again now and then.
 FrameExtents X11Backend::Extents(SurfaceKind kind) {
   if (kind == SurfaceKind::Popup) return {};
-  return ExtentsAt(FrameKindIndex(kind));
+  return FrameOfKind(FrameKindOf(kind));
 }
 
-FrameExtents X11Backend::ExtentsAt(int index) {
+FrameExtents X11Backend::FrameOfKind(int frameKind) {
   if (!HasWindowManager()) return {};
-  AskKindExtents(index);
-  Probe& probe = probes_[index];
-  if (extents_[index] || probe.window == None) return extents_[index].value_or(FrameExtents{});
+  AskKindExtents(frameKind);
+  Probe& probe = probes_[frameKind];
+  if (extents_[frameKind] || probe.window == None) {
+    return extents_[frameKind].value_or(FrameExtents{});
+  }
   bool look = false;
   if (!probe.waited) {
     probe.waited = true;
@@ -150,8 +152,8 @@ FrameExtents X11Backend::ExtentsAt(int index) {
     look = true;
     AskForExtents(probe);
   }
-  if (look) extents_[index] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
-  return extents_[index].value_or(FrameExtents{});
+  if (look) extents_[frameKind] = ReadExtents(display_, probe.window, atoms_.NET_FRAME_EXTENTS);
+  return extents_[frameKind].value_or(FrameExtents{});
 }
 
 void X11Backend::AskForExtents(Probe& probe) {
@@ -229,7 +231,7 @@ bool X11Backend::ProbeAnswered(int kind, BackendSink& sink) {
   if (!changed) return false;
   bool delivered = false;
   for (auto& [id, s] : surfaces_) {
-    if (s.hints.kind != SurfaceKind::Popup && FrameIndexOf(s.hints) == kind &&
+    if (s.hints.kind != SurfaceKind::Popup && FrameKindOf(s.hints) == kind &&
         !s.extents) {
       PlaceAgainIfFrameChanged(s);
       sink.Configured(id, s.content);
@@ -241,20 +243,21 @@ bool X11Backend::ProbeAnswered(int kind, BackendSink& sink) {
 
 bool X11Backend::SurfaceExtentsChanged(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
-  std::optional<FrameExtents> told = ReadExtents(display_, s.window, atoms_.NET_FRAME_EXTENTS);
-  // A manager that withdraws the window may take the property away, or set it to no frame at
-  // all (openbox does, and that mark can still be there after the window is mapped again,
-  // even before its frame was first read); one that takes it on again tells the frame before
-  // the window is mapped, or Mapped looks again. Until then the frame it had, or its kind's,
-  // is the best guess.
-  if (!told) return false;
-  const FrameExtents kind = ExtentsAt(FrameIndexOf(s.hints));
-  const bool framed = !NoFrame(kind) || (s.extents && !NoFrame(*s.extents));
-  if ((NoFrame(*told) && framed) ||
-      (s.extents && (s.mapState != MapState::Mapped || !(*s.extents != *told)))) {
+  std::optional<FrameExtents> reported =
+      ReadExtents(display_, s.window, atoms_.NET_FRAME_EXTENTS);
+  // A manager that withdraws the window may take the property away. It may also set it to no
+  // frame at all (openbox does). That mark can still be there after the window is mapped
+  // again, even before its frame was first read. A manager that takes the window on again
+  // tells the frame before it maps it, or DeliverMap looks again. Until then the frame it
+  // had, or its kind's, is the best guess.
+  if (!reported) return false;
+  const FrameExtents kindFrame = FrameOfKind(FrameKindOf(s.hints));
+  const bool framed = !NoFrame(kindFrame) || (s.extents && !NoFrame(*s.extents));
+  if ((NoFrame(*reported) && framed) ||
+      (s.extents && (s.mapState != MapState::Mapped || !(*s.extents != *reported)))) {
     return false;
   }
-  s.extents = told;
+  s.extents = reported;
   PlaceAgainIfFrameChanged(s);
   sink.Configured(id, s.content);
   return true;
@@ -276,12 +279,12 @@ bool X11Backend::StateChanged(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
   // While the manager takes the window on (it maps it once it has it in its frame), the state
   // it writes is not yet the user's doing.
-  if (!s.hints.maximized || !s.told.maximized || s.mapState != MapState::Mapped ||
+  if (!s.hints.maximized || !s.stateGivenToWm.maximized || s.mapState != MapState::Mapped ||
       !s.reparented || ShownMaximized(display_, atoms_, s.window)) {
     return false;
   }
   s.hints.maximized = false;
-  s.told.maximized = false;
+  s.stateGivenToWm.maximized = false;
   s.extents.reset();  // the manager tells the normal frame in its own time
   if (!s.hints.restoredContent.IsEmpty()) {
     s.content = s.hints.restoredContent;

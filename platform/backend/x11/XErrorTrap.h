@@ -1,8 +1,8 @@
 #pragma once
 // Xlib reports protocol errors to a process-wide handler, long after the request that caused
-// them. The trap records the first error of its display so that the backend can raise it as
-// an exception from the operation or the next wait, and it ends the program when the
-// connection is lost, since nothing can be done without it.
+// them. The trap records the first error of its display. The backend throws it as an exception
+// from the operation or the next wait. A lost connection ends the program: nothing can be done
+// without it.
 
 #include <X11/Xlib.h>
 

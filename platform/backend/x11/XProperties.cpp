@@ -204,27 +204,27 @@ bool Iconified(Display* display, const XAtoms& atoms, Window window) {
   return !items.empty() && items[0] == IconicState;
 }
 
-void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState told,
+void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState given,
                         WmState wanted) {
   constexpr long kRemove = 0;
   constexpr long kAdd = 1;
   constexpr long kFromApplication = 1;
   auto atom = [](Atom a) { return static_cast<long>(a); };
-  if (told.maximized != wanted.maximized) {
+  if (given.maximized != wanted.maximized) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.maximized ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_MAXIMIZED_VERT),
                         atom(atoms.NET_WM_STATE_MAXIMIZED_HORZ), kFromApplication);
   }
-  if (told.above != wanted.above) {
+  if (given.above != wanted.above) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.above ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_ABOVE), 0, kFromApplication);
   }
-  if (told.offTaskbar != wanted.offTaskbar) {
+  if (given.offTaskbar != wanted.offTaskbar) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.offTaskbar ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_SKIP_TASKBAR),
                         atom(atoms.NET_WM_STATE_SKIP_PAGER), kFromApplication);
   }
-  if (told.modal != wanted.modal) {
+  if (given.modal != wanted.modal) {
     SendToWindowManager(display, window, atoms.NET_WM_STATE, wanted.modal ? kAdd : kRemove,
                         atom(atoms.NET_WM_STATE_MODAL), 0, kFromApplication);
   }

@@ -46,8 +46,9 @@ bool ShownMaximized(Display* display, const XAtoms& atoms, Window window);
 WmState ShownState(Display* display, const XAtoms& atoms, Window window);
 // Whether the window manager has iconified the window (ICCCM's WM_STATE).
 bool Iconified(Display* display, const XAtoms& atoms, Window window);
-// For a mapped window: asks the window manager to change what differs from told.
-void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState told,
+// For a mapped window: asks the window manager to change what differs from the state it was
+// given last.
+void RequestStateChange(Display* display, const XAtoms& atoms, Window window, WmState given,
                         WmState wanted);
 
 // A client message to the root window, as EWMH has programs ask the window manager.

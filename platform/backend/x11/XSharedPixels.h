@@ -1,9 +1,9 @@
 #pragma once
-// Large puts of pixels through shared memory (MIT-SHM) when the X server runs on this machine:
-// a window's bitmap lives in a shared memory segment (graphics/PixelMemory.h), which the server
-// attaches and reads where it is, with no copy on our side and none through the socket. Small
-// puts, bitmaps in ordinary memory, and every put where the server offers no shared memory or
-// cannot attach, go through the socket.
+// Large puts of pixels go through shared memory (MIT-SHM) when the X server runs on this
+// machine. A window's bitmap lives in a shared memory segment (graphics/PixelMemory.h). The
+// server attaches it and reads it where it is: no copy on our side, none through the socket.
+// Small puts, bitmaps in ordinary memory, and every put where the server offers no shared
+// memory or cannot attach, go through the socket.
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
