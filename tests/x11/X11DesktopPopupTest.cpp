@@ -242,12 +242,16 @@ TEST_P(X11DesktopPopupTest, IconifiedPopupIsPutAwayAndTheMainWindowStays) {
   ASSERT_TRUE(LoopUntil([&] {
     return Has(States(mainWindow_), "_NET_WM_STATE_SKIP_PAGER");
   })) << "the manager took no request";
-  std::vector<long> popupState = observer_->Longs(window, "WM_STATE");
-  if (closes == 0 && observer_->Viewable(window) && !popupState.empty() && popupState[0] == 1) {
-    GTEST_SKIP() << Manager()->name << " did not iconify the popup";
-  }
-  EXPECT_TRUE(LoopUntil([&] { return closes == 1 && !popup->Visible(); }))
-      << "the popup was not put away";
+  // The popup ends put away, or normal on the screen where the manager left it or brought it
+  // back at once (xfwm4 does either): then the program had nothing to put away.
+  auto putAway = [&] { return closes == 1 && !popup->Visible(); };
+  auto leftAsItIs = [&] {
+    std::vector<long> state = observer_->Longs(window, "WM_STATE");
+    return closes == 0 && observer_->Viewable(window) && !state.empty() && state[0] == 1;
+  };
+  ASSERT_TRUE(LoopUntil([&] { return putAway() || leftAsItIs(); }))
+      << "the popup was neither put away nor left on the screen";
+  if (!putAway()) GTEST_SKIP() << Manager()->name << " did not iconify the popup";
   EXPECT_TRUE(LoopUntil([&] { return !observer_->Viewable(window); }));
   EXPECT_TRUE(LoopUntil([&] {
     std::vector<long> state = observer_->Longs(mainWindow_, "WM_STATE");
