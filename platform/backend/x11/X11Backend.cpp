@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -23,6 +24,9 @@ std::unique_ptr<Backend> CreateX11Backend(const std::string& programClass,
                                           const std::vector<uint32_t>& icon) {
   // Ours, not Xlib's, from the first request on.
   x11::XErrorTrap::InstallHandlers();
+  // A server that goes away must end the program with our message, not with the signal that a
+  // write to its closed socket raises: ignored, the write fails, and Xlib reports the loss.
+  std::signal(SIGPIPE, SIG_IGN);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::string name = XDisplayName(nullptr);
