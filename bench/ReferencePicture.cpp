@@ -31,9 +31,13 @@ Photograph Decode(const std::vector<unsigned char>& data) {
   return photo;
 }
 
-namespace {
-constexpr unsigned char kBarGrey = 0xF0;
-}  // namespace
+Placement Centred(const Photograph& photo, unsigned width, unsigned height) {
+  const unsigned client = height > kMenuBarHeight ? height - kMenuBarHeight : 0;
+  Placement at;
+  at.left = width > photo.width ? (width - photo.width) / 2 : 0;
+  at.top = kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0);
+  return at;
+}
 
 Photograph Compose(const Photograph& photo, unsigned width, unsigned height) {
   Photograph whole;
@@ -42,9 +46,7 @@ Photograph Compose(const Photograph& photo, unsigned width, unsigned height) {
   whole.pixels.assign(static_cast<size_t>(width) * height * 4, 0xFF);
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   std::memset(whole.pixels.data(), kBarGrey, rowBytes * std::min(kMenuBarHeight, height));
-  const unsigned client = height > kMenuBarHeight ? height - kMenuBarHeight : 0;
-  const unsigned left = width > photo.width ? (width - photo.width) / 2 : 0;
-  const unsigned top = kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0);
+  const auto [left, top] = Centred(photo, width, height);
   const unsigned rows = std::min(photo.height, height - std::min(top, height));
   const size_t copy = static_cast<size_t>(std::min(photo.width, width - left)) * 4;
   for (unsigned y = 0; y < rows; ++y) {

@@ -13,6 +13,14 @@ struct Photograph {
 };
 
 constexpr unsigned kMenuBarHeight = 20;
+constexpr unsigned char kBarGrey = 0xF0;
+
+// Where the photograph goes in a window of width x height: centred below the strip.
+struct Placement {
+  unsigned left = 0;
+  unsigned top = 0;
+};
+Placement Centred(const Photograph& photo, unsigned width, unsigned height);
 
 // libjpeg's own error handling ends the process on bad data, which is all a yardstick needs.
 Photograph Decode(const std::vector<unsigned char>& data);

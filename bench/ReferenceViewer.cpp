@@ -21,56 +21,15 @@
 #include <thread>
 #include <vector>
 
-// After the standard headers: it uses FILE and size_t without declaring them.
-#include <jpeglib.h>
+#include "ReferencePicture.h"
 
 namespace {
 
-struct Photograph {
-  std::vector<unsigned char> pixels;  // BGRX rows, top first
-  unsigned width = 0;
-  unsigned height = 0;
-};
-
-// libjpeg's own error handling ends the process on bad data, which is all a yardstick needs.
-Photograph Decode(const std::vector<unsigned char>& data) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, data.data(), data.size());
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_BGRX;
-  jpeg_start_decompress(&info);
-  Photograph photo;
-  photo.width = info.output_width;
-  photo.height = info.output_height;
-  photo.pixels.resize(static_cast<size_t>(photo.width) * photo.height * 4);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = photo.pixels.data() + static_cast<size_t>(info.output_scanline) * photo.width * 4;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return photo;
-}
-
-constexpr unsigned kMenuBarHeight = 20;
-constexpr unsigned char kBarGrey = 0xF0;
-
-// Where the photograph goes in a window of width x height: centred below the strip.
-struct Placement {
-  int left = 0;
-  int top = 0;
-};
-
-Placement Centred(const Photograph& photo, unsigned width, unsigned height) {
-  const unsigned client = height > kMenuBarHeight ? height - kMenuBarHeight : 0;
-  Placement at;
-  at.left = width > photo.width ? static_cast<int>((width - photo.width) / 2) : 0;
-  at.top = static_cast<int>(kMenuBarHeight + (client > photo.height ? (client - photo.height) / 2 : 0));
-  return at;
-}
+using reference::Centred;
+using reference::Decode;
+using reference::kBarGrey;
+using reference::kMenuBarHeight;
+using reference::Photograph;
 
 XImage* ImageOf(Display* display, int screen, unsigned char* pixels, unsigned width,
                 unsigned height) {
@@ -93,9 +52,10 @@ void SendFrame(Display* display, int screen, Window window, GC gc, Photograph& p
   XImage* bar = ImageOf(display, screen, strip.data(), width, kMenuBarHeight);
   XPutImage(display, window, gc, bar, 0, 0, 0, 0, width, std::min(kMenuBarHeight, height));
   Forget(bar);
-  const Placement at = Centred(photo, width, height);
+  const reference::Placement at = Centred(photo, width, height);
   XImage* picture = ImageOf(display, screen, photo.pixels.data(), photo.width, photo.height);
-  XPutImage(display, window, gc, picture, 0, 0, at.left, at.top, photo.width, photo.height);
+  XPutImage(display, window, gc, picture, 0, 0, static_cast<int>(at.left),
+            static_cast<int>(at.top), photo.width, photo.height);
   Forget(picture);
   int x = 6;
   for (const char* entry : {"File", "Settings", "Help"}) {
