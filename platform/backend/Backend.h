@@ -12,13 +12,13 @@
 //   rectangles are in screen coordinates, local points in a surface's content.
 // - Input comes one event at a time, in the order the user gave it, each with the window
 //   system's own time. The core judges double clicks, focus reports and the user's time by
-//   those times, never by when it reads them.
+//   those times, never by when it reads them. Key presses a screen reader is asked about first
+//   (SetKeyGate) keep their order among themselves.
 // - The first frame: a surface shown is filled with its hints' background colour until pixels
 //   are presented (ShowsBackgroundOnly); the core sends only what differs from it.
 // - Calls return at once, but for these, which may wait at most as long as said: WaitEvents
 //   (its timeout); the first question for a kind of frame (200 ms for the window manager's
-//   answer, asked once); showing a window withdrawn a moment ago (200 ms for the window
-//   manager to let go of it); Present (1 s for the previous put of pixels to be done);
+//   answer, asked once); Present (1 s for the previous put of pixels to be done);
 //   GrabPointer (about 200 ms while another program holds the pointer); ClipboardText (500 ms
 //   for the owner's answer). Questions about the present (ScreenSize, PointerPosition,
 //   SurfaceFramingPointer) may cost a round trip to the window system.
