@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "SetupCtrlsTest.h"
+#include "BoardFixture.h"
 #include "SetupCtrls/SpotNavigation.h"
 #include "controls/CheckBox.h"
 #include "controls/Menus.h"
@@ -43,41 +43,10 @@ TEST(SpotNavigation, TheArrowLeadsToTheNearestSpotThatWayWithItsTies) {
   }
 }
 
-class BoardKeyboardTest : public SetupCtrlsTest {
+class BoardKeyboardTest : public BoardTest {
  protected:
-  void SetUp() override {
-    SetupCtrlsTest::SetUp();
-    form_->SetClientSize(800, 600);
-    menu_ = new TMainMenu(form_);
-    menu_->SetName("MainMenu1");
-    for (const char* caption : {"&File", "&Help"}) {
-      auto* item = new TMenuItem(form_);
-      item->SetCaption(caption);
-      menu_->Items()->Add(item);
-    }
-    form_->SetMenu(menu_);
-    image_ = new TBoardImage(form_);
-    image_->SetName("BoardImage1");
-    image_->SetParent(form_);
-    image_->SetAutoSize(false);
-    image_->SetStretch(true);
-    image_->SetBounds(100, 80, 400, 300);
-    TBitmap grey;
-    grey.SetSize(400, 300);
-    for (int y = 0; y < 300; ++y) {
-      for (int x = 0; x < 400; ++x) grey.SetPixel(x, y, 0x808080);
-    }
-    image_->Picture()->SetGraphic(&grey);
-    image_->SetMenu(menu_);
-  }
+  void SetUp() override { SetUpBoard(0x808080); }
 
-  TBoardHighlight* Ring(const char* title, TRect bounds) {
-    auto* ring = new TBoardHighlight(form_);
-    ring->SetParent(image_);
-    ring->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    ring->SetTitle(title);
-    return ring;
-  }
   // A group with one check box, hidden on the main form as the pages keep theirs.
   TRadioPanel* Panel(TBoardHighlight& ring) {
     auto* panel = new TRadioPanel(form_);
@@ -95,11 +64,11 @@ class BoardKeyboardTest : public SetupCtrlsTest {
   // The board of the table: Beta's two companions, above and below Delta, are one spot at the
   // upper one, which paints first and so makes the menu entry.
   void FourSpots() {
-    alpha_ = Ring("&Alpha", Bounds(20, 130, 40, 40));
-    beta_ = Ring("&Beta", Bounds(180, 40, 40, 20));
-    gamma_ = Ring("&Gamma", Bounds(340, 130, 40, 40));
-    betaBelow_ = Ring("&Beta", Bounds(180, 240, 40, 20));
-    delta_ = Ring("&Delta", Bounds(180, 130, 40, 40));
+    alpha_ = Ring("&Alpha", Bounds(20, 130, 40, 40), htOptions);
+    beta_ = Ring("&Beta", Bounds(180, 40, 40, 20), htOptions);
+    gamma_ = Ring("&Gamma", Bounds(340, 130, 40, 40), htOptions);
+    betaBelow_ = Ring("&Beta", Bounds(180, 240, 40, 20), htOptions);
+    delta_ = Ring("&Delta", Bounds(180, 130, 40, 40), htOptions);
     image_->SetFirst(gamma_);
   }
   void ShowAndFocus() {
@@ -130,8 +99,6 @@ class BoardKeyboardTest : public SetupCtrlsTest {
   }
   void CheckTheMarkGoesRoundEachSpot();
 
-  TMainMenu* menu_ = nullptr;
-  TBoardImage* image_ = nullptr;
   TBoardHighlight* alpha_ = nullptr;
   TBoardHighlight* beta_ = nullptr;
   TBoardHighlight* betaBelow_ = nullptr;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "SetupCtrlsTest.h"
+#include "BoardFixture.h"
 #include "controls/Button.h"
 #include "controls/Memo.h"
 #include "controls/Menus.h"
@@ -14,52 +14,15 @@ using namespace ui;
 
 namespace {
 
-std::unique_ptr<TBitmap> SolidBitmap(int width, int height, uint32_t bbggrr) {
-  auto bitmap = std::make_unique<TBitmap>();
-  bitmap->SetSize(width, height);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) bitmap->SetPixel(x, y, bbggrr);
-  }
-  return bitmap;
-}
-
 std::vector<std::string> Captions(const TMenuItem& item) {
   std::vector<std::string> captions;
   for (int i = 0; i < item.Count(); ++i) captions.push_back(item.Items(i)->Caption());
   return captions;
 }
 
-class BoardViewTest : public SetupCtrlsTest {
+class BoardViewTest : public BoardTest {
  protected:
-  void SetUp() override {
-    SetupCtrlsTest::SetUp();
-    form_->SetClientSize(800, 600);
-    menu_ = new TMainMenu(form_);
-    menu_->SetName("MainMenu1");
-    for (const char* caption : {"&File", "&Help"}) {
-      auto* item = new TMenuItem(form_);
-      item->SetCaption(caption);
-      menu_->Items()->Add(item);
-    }
-    form_->SetMenu(menu_);
-    image_ = new TBoardImage(form_);
-    image_->SetName("BoardImage1");
-    image_->SetParent(form_);
-    image_->SetAutoSize(false);
-    image_->SetStretch(true);
-    image_->SetBounds(100, 80, 400, 300);
-    image_->Picture()->SetGraphic(SolidBitmap(400, 300, 0x000000).get());
-    image_->SetMenu(menu_);
-  }
-
-  TBoardHighlight* Ring(const char* title, TRect bounds, THighlightType type = htSettings) {
-    auto* ring = new TBoardHighlight(form_);
-    ring->SetParent(image_);
-    ring->SetBounds(bounds.Left, bounds.Top, bounds.Width(), bounds.Height());
-    ring->SetTitle(title);
-    ring->SetHighlightType(type);
-    return ring;
-  }
+  void SetUp() override { SetUpBoard(0x000000); }
 
   TRadioPanel* Panel(int width, int height, int memoHeight) {
     auto* panel = new TRadioPanel(form_);
@@ -80,9 +43,6 @@ class BoardViewTest : public SetupCtrlsTest {
     backend_->MovePointer(Device(popup.ClientToScreen({popup.ClientWidth() / 2, 2})));
     Idle();
   }
-
-  TMainMenu* menu_ = nullptr;
-  TBoardImage* image_ = nullptr;
 };
 
 TEST_F(BoardViewTest, FreshControlsCarryTheirConstructorValues) {
