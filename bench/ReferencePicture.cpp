@@ -3,11 +3,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 // After the standard headers: it uses FILE and size_t without declaring them.
 #include <jpeglib.h>
 
 namespace reference {
+
+int ReadPhotographArgument(int argc, char** argv, std::vector<unsigned char>& data) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg\n", argv[0]);
+    return 2;
+  }
+  std::ifstream file(argv[1], std::ios::binary);
+  data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  if (data.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 1;
+  }
+  return 0;
+}
 
 Photograph Decode(const std::vector<unsigned char>& data) {
   jpeg_decompress_struct info;

@@ -22,6 +22,9 @@ struct Placement {
 };
 Placement Centred(const Photograph& photo, unsigned width, unsigned height);
 
+// The JPEG file named as the only argument, into data: 0, or the exit status after saying why.
+int ReadPhotographArgument(int argc, char** argv, std::vector<unsigned char>& data);
+
 // libjpeg's own error handling ends the process on bad data, which is all a yardstick needs.
 Photograph Decode(const std::vector<unsigned char>& data);
 

@@ -16,8 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -75,17 +73,8 @@ void AskMaximised(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg\n", argv[0]);
-    return 2;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
-  std::vector<unsigned char> data{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
-  if (data.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
+  std::vector<unsigned char> data;
+  if (int status = reference::ReadPhotographArgument(argc, argv, data); status != 0) return status;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot open the X display\n");

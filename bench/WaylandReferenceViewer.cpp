@@ -14,8 +14,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "ReferencePicture.h"
@@ -66,17 +64,8 @@ wl_buffer* Buffer(wl_shm* shm, const reference::Photograph& picture) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s PHOTOGRAPH.jpg\n", argv[0]);
-    return 2;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
-  std::vector<unsigned char> data{std::istreambuf_iterator<char>(file),
-                                  std::istreambuf_iterator<char>()};
-  if (data.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
+  std::vector<unsigned char> data;
+  if (int status = reference::ReadPhotographArgument(argc, argv, data); status != 0) return status;
   wl_display* display = wl_display_connect(nullptr);
   if (display == nullptr) {
     std::fprintf(stderr, "cannot connect to the Wayland compositor\n");
