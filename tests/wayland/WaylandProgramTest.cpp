@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 
+#include "support/ColourDistance.h"
 #include "SwayRig.h"
 #include "controls/MenuBar.h"
 #include "core/Resources.h"
@@ -64,15 +65,6 @@ int LinesOf(const std::string& text, const std::string& prefix) {
     at = end + 1;
   }
   return n;
-}
-
-int Distance(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                   static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return most;
 }
 
 class WaylandProgramTest : public ::testing::TestWithParam<std::tuple<ProgramCase, int>> {

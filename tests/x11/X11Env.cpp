@@ -240,15 +240,6 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs) {
   return true;
 }
 
-int Distance(uint32_t a, uint32_t b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) {
-    most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                                   static_cast<int>((b >> shift) & 0xFF)));
-  }
-  return most;
-}
-
 ProgramProcess::ProgramProcess(const std::string& display, const std::string& path) {
   int fds[2];
   if (pipe(fds) != 0) return;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ColourDistance.h"
 #include "backend/Backend.h"
 #include "graphics/Bitmap.h"
 #include "support/TempFolder.h"
@@ -114,8 +115,6 @@ inline constexpr int kEventDeadlineMs = 10000;
 // Looks again every 20 ms until done holds (true) or the time is up (false): for what another
 // program does, whose events this process does not receive.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = kEventDeadlineMs);
-// The largest difference of two colours' channels (0x00BBGGRR).
-int Distance(uint32_t a, uint32_t b);
 
 struct Recorded {
   enum Type { kMoved, kLeft, kButton, kWheel, kKey, kFocus, kClose, kExpose, kConfigure };
