@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "support/ColourDistance.h"
 #include "backend/Backend.h"
 #include "graphics/Bitmap.h"
+#include "support/ColourDistance.h"
 #include "support/TempFolder.h"
 
 // Xlib stays out of this header: its macros (KeyPress, Expose, None...) would reach every name
