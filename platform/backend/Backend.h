@@ -18,7 +18,8 @@
 //   are presented (ShowsBackgroundOnly); the core sends only what differs from it.
 // - Calls return at once, but for these, which may wait at most as long as said: WaitEvents
 //   (its timeout); the first question for a kind of frame (200 ms for the window manager's
-//   answer, asked once); Present (1 s for the previous put of pixels to be done);
+//   answer, asked once); showing a window withdrawn a moment ago (200 ms for the window
+//   manager to let go of it); Present (1 s for the previous put of pixels to be done);
 //   GrabPointer (about 200 ms while another program holds the pointer); ClipboardText (500 ms
 //   for the owner's answer). Questions about the present (ScreenSize, PointerPosition,
 //   SurfaceFramingPointer) may cost a round trip to the window system.

@@ -66,6 +66,7 @@ constexpr unsigned long kBlue = 0x0000FF;
 constexpr int kGrabAttempts = 10;
 constexpr auto kGrabRetryDelay = std::chrono::milliseconds(20);
 // How long a window manager is given to let go of a withdrawn window.
+constexpr int kReleaseTimeoutMs = 200;
 
 bool HasPixelsOf32Bits(Display* display, int depth) {
   int count = 0;
@@ -376,14 +377,11 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   if (s.visible == visible) return;
   s.visible = visible;
   if (visible) {
-    // A window withdrawn a moment ago may still be in the frame of its last showing: placed
-    // there, it would be placed in that frame's coordinates, and the manager, as it lets go,
-    // would drop the state the window is given for its next showing. It is mapped once the
-    // manager has let go (ReparentNotify), however long that takes.
-    s.mapOnRelease = s.hints.kind != SurfaceKind::Popup && s.reparented && HasWindowManager();
-    if (!s.mapOnRelease) MapForShowing(s);
+    if (s.hints.kind != SurfaceKind::Popup && s.reparented && HasWindowManager()) {
+      AwaitRelease(s);
+    }
+    MapForShowing(s);
   } else {
-    s.mapOnRelease = false;
     XWithdrawWindow(display_, s.window, screen_);
     ShowBackground(s, false);
     s.mapState = MapState::Unmapped;
@@ -392,8 +390,26 @@ void X11Backend::Show(SurfaceId surface, bool visible) {
   FlushAndThrowError();
 }
 
+// A window withdrawn a moment ago may still be in the frame of its last showing. Placed now,
+// it would be placed in that frame's coordinates, and the manager, as it lets go, would drop
+// the state the window is given for its next showing. Its letting go is waited for, shortly: a
+// manager may also keep a withdrawn window in its frame (icewm now and then).
+void X11Backend::AwaitRelease(Surface& s) {
+  XEvent event;
+  const Window window = s.window;
+  if (WaitForEvent(
+          display_,
+          [&](const XEvent& e) {
+            return e.type == ReparentNotify && e.xreparent.window == window &&
+                   e.xreparent.parent == root_;
+          },
+          event, kReleaseTimeoutMs)) {
+    s.reparented = false;
+    s.frame = None;
+  }
+}
+
 void X11Backend::MapForShowing(Surface& s) {
-  s.mapOnRelease = false;
   // A window manager drops the state of a withdrawn window; it starts afresh at each map.
   if (s.hints.kind != SurfaceKind::Popup) {
     s.stateGivenToWm = StateOf(s.hints);

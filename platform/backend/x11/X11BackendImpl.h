@@ -67,8 +67,7 @@ class X11Backend final : public Backend {
     MapState mapState = MapState::Unmapped;
     bool presentedSinceMap = false;  // pixels put into the window since it was last mapped
     bool showsBackground = false;  // the server fills it with its colour: mapped by us, unpainted
-    bool reparented = false;
-    bool mapOnRelease = false;  // shown while still in the frame of its last showing  // in a window manager's frame, no longer a child of the root
+    bool reparented = false;  // in a window manager's frame, no longer a child of the root
     Window frame = None;      // the root's child that holds it, once looked up
     std::optional<FrameExtents> extents;  // its frame, once the window manager has told it
     FrameExtents frameWhenPlaced;  // the frame its place was worked out with
@@ -89,6 +88,7 @@ class X11Backend final : public Backend {
   FrameExtents FrameOfSurface(const Surface& s);
   void PlaceWindow(Surface& s, TRect content);
   void PlaceAgainIfFrameChanged(Surface& s);
+  void AwaitRelease(Surface& s);
   // Maps a window being shown, with its state and place for this showing.
   void MapForShowing(Surface& s);
   void PlaceForShowing(Surface& s);

@@ -152,9 +152,6 @@ bool X11Backend::Deliver(XEvent& event, BackendSink& sink) {
       if (event.xreparent.window != surfaces_.at(id).window) return false;
       surfaces_.at(id).reparented = event.xreparent.parent != root_;
       surfaces_.at(id).frame = None;
-      if (!surfaces_.at(id).reparented && surfaces_.at(id).mapOnRelease) {
-        MapForShowing(surfaces_.at(id));
-      }
       return false;
     case PropertyNotify:
       return DeliverProperty(event.xproperty, id, sink);

@@ -2,7 +2,6 @@
 // its frames are, followed as managers come, go and replace each other while the program runs.
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <array>
@@ -301,14 +300,6 @@ bool X11Backend::StateChanged(SurfaceId id, BackendSink& sink) {
 // user without the program; when the tool window had the focus, the owner comes back.
 bool X11Backend::IconStateChanged(SurfaceId id, BackendSink& sink) {
   Surface& s = surfaces_.at(id);
-  // A manager done with a withdrawn window says so in WM_STATE, and may keep it in its frame
-  // (icewm now and then) rather than hand it back to the root: shown again meanwhile, it is
-  // mapped now.
-  if (s.mapOnRelease) {
-    std::vector<long> state = ReadLongs(display_, s.window, atoms_.WM_STATE, atoms_.WM_STATE);
-    if (state.empty() || state[0] == WithdrawnState) MapForShowing(s);
-    return false;
-  }
   if (!s.visible || !Iconified(display_, atoms_, s.window)) return false;
   if (s.hints.kind != SurfaceKind::Tool) {
     if (bringBack_ == id) BringBack(s);
