@@ -14,6 +14,8 @@ void TFocusRequests::Ask(SurfaceId surface, EventTime time) {
   overtaken_ = Settling(time) && pending_ != surface ? pending_ : 0;
   pending_ = surface;
   pendingTime_ = time;
+  untimed_ = time == 0;
+  confirmed_ = false;
   backend_.Focus(surface, time);
 }
 
@@ -23,22 +25,32 @@ bool TFocusRequests::Settling(EventTime now) const {
 
 bool TFocusRequests::IsOwnWord(SurfaceId surface, bool focused, EventTime time) {
   // A request made before the window system had told any time is timed by its first report.
-  if (pending_ != 0 && pendingTime_ == 0) pendingTime_ = time;
+  if (pending_ != 0 && untimed_) {
+    pendingTime_ = time;
+    untimed_ = false;
+  }
   if (!Settling(time)) {
     pending_ = 0;
     overtaken_ = 0;
+    confirmed_ = false;
     return true;
   }
-  if (focused && surface == pending_) {
-    pending_ = 0;
-    overtaken_ = 0;
-  } else if (focused && surface == overtaken_) {
+  if (surface == pending_) {
+    // The focus arrived; until the request settles, the window losing it again is the window
+    // system still carrying out an earlier request of ours.
+    if (focused) confirmed_ = true;
+    return false;
+  }
+  if (focused && surface == overtaken_) {
     // A window manager carried out our earlier request after the later one (one that judges a
-    // request by the focus it last saw drops the later as done already): ask again.
+    // request by the focus it last saw drops the later as done already), before or after the
+    // later came true: ask again.
     overtaken_ = 0;
     backend_.Focus(pending_, pendingTime_);
+    return false;
   }
-  return false;
+  // Once the focus came where we asked, other windows taking it are the user's doing.
+  return confirmed_;
 }
 
 }  // namespace ui

@@ -1,7 +1,8 @@
 #pragma once
 // Our requests for the keyboard focus on their way through the window system, and how its
-// reports are read meanwhile: until a request settles (the focus arrives where we asked, or a
-// second of the window system's time goes by), reports of other focus changes only echo it.
+// reports are read meanwhile: for a second of the window system's time, reports of other focus
+// changes only echo the request until the focus arrives where we asked, and a window manager
+// that carries out an earlier request of ours after it is asked again.
 
 #include "backend/Backend.h"
 
@@ -25,6 +26,8 @@ class TFocusRequests {
   EventTime pendingTime_ = 0;
   // The request pending_ took over from while that one was still settling.
   SurfaceId overtaken_ = 0;
+  bool untimed_ = false;    // asked before the window system told any time
+  bool confirmed_ = false;  // the focus has come where pending_ asked
 };
 
 }  // namespace ui

@@ -269,6 +269,27 @@ TEST_F(ActivationTest, AnEarlierFocusRequestCarriedOutLastIsOvertakenAgain) {
   EXPECT_TRUE(form_->Active());
 }
 
+// The same when the window manager carries out the earlier request after the later one came
+// true: the focus that comes back to the earlier window is asked away again.
+TEST_F(ActivationTest, AnEarlierFocusRequestCarriedOutAfterTheLaterCameTrueIsOvertakenAgain) {
+  backend_->HoldFocusRequests(true);
+  tool_->Show();
+  tool_->SetFocus();
+  Idle();
+  form_->SetFocus();
+  Idle();
+  backend_->FocusSurface(0);
+  backend_->FocusSurface(form_->Surface());  // the later request comes true
+  Idle();
+  ASSERT_TRUE(form_->Active());
+  const size_t asked = backend_->FocusRequests().size();
+  backend_->FocusSurface(tool_->Surface());  // then the earlier one
+  Idle();
+  ASSERT_EQ(backend_->FocusRequests().size(), asked + 1);
+  EXPECT_EQ(backend_->FocusRequests().back(), form_->Surface());
+  EXPECT_TRUE(form_->Active());
+}
+
 TEST_F(ActivationTest, AControlFocusedAsItsFormActivatesKeepsTheFocus) {
   tool_->Show();
   auto* no = static_cast<TButton*>(tool_->FindComponent("No"));
